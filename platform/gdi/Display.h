@@ -1,0 +1,42 @@
+// The display device of the session, seen from the windowing layer and
+// the session host: creating the screen, device contexts for windows,
+// and reading the screen back for presentation.
+#pragma once
+
+#include "platform/gdi/Region.h"
+#include "platform/kernel/Types.h"
+
+#include <cstdint>
+
+namespace gdi {
+
+struct DisplayInfo {
+    int width = 0;
+    int height = 0;
+    int planes = 0; // 4 for the 16-colour display, else 1
+    int bitsPerPixel = 0; // bits per plane: 1 for depths 1 and 4
+};
+
+// Creates the screen at a depth of 1, 4, 8, 16, 24 or 32 bits, black.
+// Replaces an earlier screen; false for a bad size or depth.
+bool createDisplay(int width, int height, int depth);
+void destroyDisplay();
+bool hasDisplay();
+DisplayInfo displayInfo();
+
+// The screen as 0x00RRGGBB values, `area` clipped to the screen, written
+// row by row at `out` with `stride` pixels between rows.
+void readScreenRgb(const IntRect& area, uint32_t* out, int stride);
+
+// The bounds of everything drawn on the screen since the last call.
+IntRect takeDirtyRect();
+
+// A device context whose logical origin is `origin` on the screen and
+// whose drawing is limited to `visible` (screen coordinates). The
+// windowing layer makes window and paint contexts from it; DeleteDC
+// releases it.
+HDC createWindowDC(POINT origin, const Region& visible);
+// Moves or re-clips such a context, keeping its selected objects.
+bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible);
+
+}

@@ -1,0 +1,173 @@
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Gdi.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace gdi {
+
+namespace {
+
+int16_t clamp16(int32_t value)
+{
+    return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+// Appends the parts of `rect` that lie outside `cut`.
+void appendDifference(const IntRect& rect, const IntRect& cut, std::vector<IntRect>& out)
+{
+    IntRect overlap = rect.intersected(cut);
+    if (overlap.isEmpty()) {
+        out.push_back(rect);
+        return;
+    }
+    if (rect.top < overlap.top)
+        out.push_back({ rect.left, rect.top, rect.right, overlap.top });
+    if (overlap.bottom < rect.bottom)
+        out.push_back({ rect.left, overlap.bottom, rect.right, rect.bottom });
+    if (rect.left < overlap.left)
+        out.push_back({ rect.left, overlap.top, overlap.left, overlap.bottom });
+    if (overlap.right < rect.right)
+        out.push_back({ overlap.right, overlap.top, rect.right, overlap.bottom });
+}
+
+}
+
+IntRect IntRect::intersected(const IntRect& other) const
+{
+    IntRect result { std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+        std::min(bottom, other.bottom) };
+    return result.isEmpty() ? IntRect {} : result;
+}
+
+RECT IntRect::toRect() const
+{
+    return { clamp16(left), clamp16(top), clamp16(right), clamp16(bottom) };
+}
+
+Region::Region(const IntRect& rect)
+{
+    if (!rect.isEmpty())
+        m_rects.push_back(rect);
+}
+
+IntRect Region::bounds() const
+{
+    if (m_rects.empty())
+        return {};
+    IntRect box = m_rects.front();
+    for (const IntRect& rect : m_rects) {
+        box.left = std::min(box.left, rect.left);
+        box.top = std::min(box.top, rect.top);
+        box.right = std::max(box.right, rect.right);
+        box.bottom = std::max(box.bottom, rect.bottom);
+    }
+    return box;
+}
+
+bool Region::contains(int32_t x, int32_t y) const
+{
+    return std::any_of(m_rects.begin(), m_rects.end(), [&](const IntRect& rect) { return rect.contains(x, y); });
+}
+
+bool Region::intersects(const IntRect& rect) const
+{
+    return std::any_of(
+        m_rects.begin(), m_rects.end(), [&](const IntRect& own) { return !own.intersected(rect).isEmpty(); });
+}
+
+int Region::complexity() const
+{
+    if (m_rects.empty())
+        return NULLREGION;
+    return m_rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+void Region::unite(const IntRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    std::vector<IntRect> pieces { rect };
+    for (const IntRect& own : m_rects) {
+        std::vector<IntRect> remaining;
+        for (const IntRect& piece : pieces)
+            appendDifference(piece, own, remaining);
+        pieces = std::move(remaining);
+        if (pieces.empty())
+            return;
+    }
+    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+}
+
+void Region::unite(const Region& other)
+{
+    for (const IntRect& rect : other.m_rects)
+        unite(rect);
+}
+
+void Region::intersect(const IntRect& rect)
+{
+    std::vector<IntRect> kept;
+    for (const IntRect& own : m_rects) {
+        IntRect overlap = own.intersected(rect);
+        if (!overlap.isEmpty())
+            kept.push_back(overlap);
+    }
+    m_rects = std::move(kept);
+}
+
+void Region::intersect(const Region& other)
+{
+    std::vector<IntRect> kept;
+    for (const IntRect& own : m_rects) {
+        for (const IntRect& rect : other.m_rects) {
+            IntRect overlap = own.intersected(rect);
+            if (!overlap.isEmpty())
+                kept.push_back(overlap);
+        }
+    }
+    m_rects = std::move(kept);
+}
+
+void Region::subtract(const IntRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    std::vector<IntRect> kept;
+    for (const IntRect& own : m_rects)
+        appendDifference(own, rect, kept);
+    m_rects = std::move(kept);
+}
+
+void Region::subtract(const Region& other)
+{
+    for (const IntRect& rect : other.m_rects)
+        subtract(rect);
+}
+
+void Region::exclusiveOr(const Region& other)
+{
+    Region onlyOther = other;
+    onlyOther.subtract(*this);
+    subtract(other);
+    unite(onlyOther);
+}
+
+void Region::offset(int32_t dx, int32_t dy)
+{
+    for (IntRect& rect : m_rects) {
+        rect.left += dx;
+        rect.right += dx;
+        rect.top += dy;
+        rect.bottom += dy;
+    }
+}
+
+bool Region::operator==(const Region& other) const
+{
+    Region a = *this;
+    a.exclusiveOr(other);
+    return a.isEmpty();
+}
+
+}

@@ -1,0 +1,56 @@
+// A set of pixels made of disjoint rectangles: clip regions, visible
+// regions of windows and update regions all use it. Coordinates are
+// 32-bit so that offsets of 16-bit values cannot overflow.
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gdi {
+
+struct IntRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    IntRect intersected(const IntRect& other) const;
+    bool operator==(const IntRect&) const = default;
+    static IntRect fromRect(const RECT& rect) { return { rect.left, rect.top, rect.right, rect.bottom }; }
+    RECT toRect() const;
+};
+
+class Region {
+public:
+    Region() = default;
+    explicit Region(const IntRect& rect);
+
+    bool isEmpty() const { return m_rects.empty(); }
+    const std::vector<IntRect>& rects() const { return m_rects; }
+    IntRect bounds() const;
+    bool contains(int32_t x, int32_t y) const;
+    bool intersects(const IntRect& rect) const;
+    // NULLREGION, SIMPLEREGION or COMPLEXREGION
+    int complexity() const;
+
+    void clear() { m_rects.clear(); }
+    void unite(const IntRect& rect);
+    void unite(const Region& other);
+    void intersect(const IntRect& rect);
+    void intersect(const Region& other);
+    void subtract(const IntRect& rect);
+    void subtract(const Region& other);
+    void exclusiveOr(const Region& other);
+    void offset(int32_t dx, int32_t dy);
+
+    bool operator==(const Region& other) const;
+
+private:
+    std::vector<IntRect> m_rects;
+};
+
+}

@@ -1,0 +1,117 @@
+#include "platform/kernel/HandleTable.h"
+
+namespace kernel {
+
+namespace {
+constexpr uint32_t IndexBits = 20;
+constexpr uint32_t IndexMask = (1u << IndexBits) - 1;
+constexpr uint16_t GenerationMask = 0xFFF;
+}
+
+const char* handleKindName(HandleKind kind)
+{
+    switch (kind) {
+    case HandleKind::Window: return "window";
+    case HandleKind::DC: return "dc";
+    case HandleKind::Pen: return "pen";
+    case HandleKind::Brush: return "brush";
+    case HandleKind::Bitmap: return "bitmap";
+    case HandleKind::Palette: return "palette";
+    case HandleKind::Font: return "font";
+    case HandleKind::Region: return "region";
+    case HandleKind::Global: return "global";
+    case HandleKind::Local: return "local";
+    case HandleKind::Cursor: return "cursor";
+    case HandleKind::Icon: return "icon";
+    case HandleKind::Instance: return "instance";
+    case HandleKind::Menu: return "menu";
+    default: return "none";
+    }
+}
+
+HandleTable& HandleTable::the()
+{
+    static HandleTable table;
+    return table;
+}
+
+uint32_t HandleTable::add(HandleKind kind, std::unique_ptr<HandleObject> object)
+{
+    uint32_t index;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        if (m_slots.empty())
+            m_slots.emplace_back(); // index 0 stays unused so that no handle is 0
+        index = static_cast<uint32_t>(m_slots.size());
+        if (index > IndexMask)
+            return 0;
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.object = std::move(object);
+    slot.kind = kind;
+    ++m_counts[static_cast<size_t>(kind)];
+    return (static_cast<uint32_t>(slot.generation) << IndexBits) | index;
+}
+
+const HandleTable::Slot* HandleTable::slotOf(uint32_t value) const
+{
+    uint32_t index = value & IndexMask;
+    uint16_t generation = static_cast<uint16_t>(value >> IndexBits);
+    if (index == 0 || index >= m_slots.size())
+        return nullptr;
+    const Slot& slot = m_slots[index];
+    if (slot.kind == HandleKind::None || slot.generation != generation)
+        return nullptr;
+    return &slot;
+}
+
+HandleObject* HandleTable::lookup(uint32_t value, HandleKind kind) const
+{
+    const Slot* slot = slotOf(value);
+    if (!slot || slot->kind != kind)
+        return nullptr;
+    return slot->object.get();
+}
+
+HandleKind HandleTable::kindOf(uint32_t value) const
+{
+    const Slot* slot = slotOf(value);
+    return slot ? slot->kind : HandleKind::None;
+}
+
+bool HandleTable::remove(uint32_t value, HandleKind kind)
+{
+    if (!lookup(value, kind))
+        return false;
+    uint32_t index = value & IndexMask;
+    Slot& slot = m_slots[index];
+    // Move the object out first: its destructor may itself remove handles.
+    auto object = std::move(slot.object);
+    slot.kind = HandleKind::None;
+    slot.generation = static_cast<uint16_t>((slot.generation + 1) & GenerationMask);
+    if (slot.generation == 0)
+        slot.generation = 1;
+    --m_counts[static_cast<size_t>(kind)];
+    m_free.push_back(index);
+    object.reset();
+    return true;
+}
+
+size_t HandleTable::liveCount(HandleKind kind) const
+{
+    return m_counts[static_cast<size_t>(kind)];
+}
+
+void HandleTable::clear()
+{
+    std::vector<Slot> slots = std::move(m_slots);
+    m_slots.clear();
+    m_free.clear();
+    m_counts.fill(0);
+    slots.clear();
+}
+
+}

@@ -1,0 +1,86 @@
+// The one table behind every handle of the session. A handle value is an
+// index with a generation count, so a stale or foreign handle is told
+// apart from a live one and every call can refuse it instead of crashing.
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kernel {
+
+enum class HandleKind : uint8_t {
+    None,
+    Window,
+    DC,
+    Pen,
+    Brush,
+    Bitmap,
+    Palette,
+    Font,
+    Region,
+    Global,
+    Local,
+    Cursor,
+    Icon,
+    Instance,
+    Menu,
+    Count
+};
+
+const char* handleKindName(HandleKind kind);
+
+// Base of every object a handle stands for. The table owns it.
+class HandleObject {
+public:
+    virtual ~HandleObject() = default;
+};
+
+class HandleTable {
+public:
+    static HandleTable& the();
+
+    // Takes ownership; returns the new handle value (never 0).
+    uint32_t add(HandleKind kind, std::unique_ptr<HandleObject> object);
+    HandleObject* lookup(uint32_t value, HandleKind kind) const;
+    HandleKind kindOf(uint32_t value) const;
+    // Destroys the object; false for a stale or foreign handle.
+    bool remove(uint32_t value, HandleKind kind);
+    size_t liveCount(HandleKind kind) const;
+    // Drops every object (session end, tests).
+    void clear();
+
+    template <class T, class H>
+    T* get(H handle, HandleKind kind) const
+    {
+        return static_cast<T*>(lookup(valueOf(handle), kind));
+    }
+    template <class H>
+    static uint32_t valueOf(H handle)
+    {
+        auto raw = reinterpret_cast<uintptr_t>(handle);
+        return raw > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(raw);
+    }
+    template <class H>
+    static H handleOf(uint32_t value)
+    {
+        return reinterpret_cast<H>(static_cast<uintptr_t>(value));
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<HandleObject> object;
+        HandleKind kind = HandleKind::None;
+        uint16_t generation = 1;
+    };
+    const Slot* slotOf(uint32_t value) const;
+
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_free;
+    std::array<size_t, static_cast<size_t>(HandleKind::Count)> m_counts {};
+};
+
+}
