@@ -13,9 +13,16 @@ typedef uint16_t UINT;
 typedef int32_t LONG;
 typedef uint32_t DWORD;
 typedef uint32_t COLORREF;
-typedef WORD WPARAM;
-typedef LONG LPARAM;
-typedef LONG LRESULT;
+// Message parameters and results are as wide as a pointer: messages carry
+// handles (WM_ERASEBKGND's device context, WM_SETFOCUS's window) in wParam
+// and records (WM_CREATE's CREATESTRUCT, WM_GETTEXT's buffer) in lParam,
+// and neither fits the 16-bit widths on this machine. Where the 16-bit
+// system packs a handle into half of lParam, the handle goes whole into
+// lParam and the other half into wParam, as the 32-bit system does
+// (WM_COMMAND: wParam = MAKELONG(id, code), lParam = the control).
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
 typedef WORD ATOM;
 
 typedef char* LPSTR;
