@@ -24,6 +24,10 @@ struct CursorImage {
 
 // A 32 x 32 icon in the 16 standard colours: one colour index a pixel,
 // rows top-down, and an AND mask like a cursor's (1 = transparent).
+// The indices are those of a 4-bit DIB's standard colour table: 0 black,
+// 1 dark red, 2 dark green, 3 dark yellow, 4 dark blue, 5 dark magenta,
+// 6 dark cyan, 7 light grey, 8 dark grey, 9 red, 10 green, 11 yellow,
+// 12 blue, 13 magenta, 14 cyan, 15 white.
 struct IconImage {
     std::vector<uint8_t> colors; // 1024 indices 0..15
     std::vector<uint8_t> andMask; // 128 bytes
