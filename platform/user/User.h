@@ -71,6 +71,26 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_VSCROLL 0x0115
 #define WM_INITMENU 0x0116
 #define WM_ENTERIDLE 0x0121
+// The control colour messages take the place of WM_CTLCOLOR, whose
+// 16-bit form packs the control and its kind into lParam: wParam = the
+// control's device context, lParam = the control, the kind is the
+// message (WM_CTLCOLORMSGBOX + CTLCOLOR_*), as the 32-bit system does.
+#define WM_CTLCOLORMSGBOX 0x0132
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
+#define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
+#define WM_CTLCOLORSTATIC 0x0138
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+// WM_ENTERIDLE: wParam = MSGF_DIALOGBOX, lParam = the dialog
+#define MSGF_DIALOGBOX 0
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -236,6 +256,7 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define GCW_STYLE (-26)
 #define DWL_MSGRESULT 0
 #define DWL_USER 8
+#define DLGWINDOWEXTRA 30
 
 // RedrawWindow
 #define RDW_INVALIDATE 0x0001
@@ -387,6 +408,11 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BM_SETSTYLE (WM_USER + 4)
 #define BN_CLICKED 0
 #define BN_DOUBLECLICKED 5
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
+#define BST_INDETERMINATE 2
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
 
 // Statics
 #define SS_LEFT 0x00L
@@ -402,6 +428,8 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+#define STM_SETICON (WM_USER + 0)
+#define STM_GETICON (WM_USER + 1)
 
 // Edits
 #define ES_LEFT 0x0000L
@@ -418,12 +446,19 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define ES_NUMBER 0x2000L
 #define EM_GETSEL (WM_USER + 0)
 #define EM_SETSEL (WM_USER + 1)
+#define EM_GETMODIFY (WM_USER + 8)
+#define EM_SETMODIFY (WM_USER + 9)
 #define EM_REPLACESEL (WM_USER + 18)
 #define EM_LIMITTEXT (WM_USER + 21)
+#define EM_SETPASSWORDCHAR (WM_USER + 28)
+#define EM_SETREADONLY (WM_USER + 31)
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
+#define EN_ERRSPACE 0x0500
+#define EN_MAXTEXT 0x0501
+#define EN_HSCROLL 0x0601
 
 // Scroll bars
 #define SBS_HORZ 0x0000L
@@ -459,14 +494,18 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define MB_YESNOCANCEL 0x0003
 #define MB_YESNO 0x0004
 #define MB_RETRYCANCEL 0x0005
+#define MB_TYPEMASK 0x000F
 #define MB_ICONHAND 0x0010
 #define MB_ICONSTOP MB_ICONHAND
 #define MB_ICONQUESTION 0x0020
 #define MB_ICONEXCLAMATION 0x0030
 #define MB_ICONASTERISK 0x0040
 #define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_ICONMASK 0x00F0
 #define MB_DEFBUTTON1 0x0000
 #define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
+#define MB_DEFMASK 0x0F00
 #define MB_APPLMODAL 0x0000
 #define MB_SYSTEMMODAL 0x1000
 #define MB_TASKMODAL 0x2000
