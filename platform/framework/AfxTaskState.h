@@ -1,0 +1,52 @@
+// What the framework keeps for each running task of a program. All tasks
+// run on one thread, and the second start of a program runs its entry as
+// a new task while the first one's loop waits; each start therefore gets
+// its own record, and everything that belongs to one start (its main
+// window, its show command, its instance, its window and graphics handle
+// maps, its dialog colours, its wait cursor, its idle work) lives here and
+// never in the application object, which all starts of a program share.
+#pragma once
+
+#include "platform/framework/AfxDefs.h"
+
+#include <cstdint>
+
+namespace afx {
+struct HandleMaps;
+}
+
+struct AfxTaskState {
+    uint32_t taskId = 0; // 0: code that runs outside any task (set-up, tests)
+    CWinApp* app = nullptr;
+
+    HINSTANCE hInstance = nullptr;
+    HINSTANCE hPrevInstance = nullptr;
+    LPSTR lpCmdLine = nullptr;
+    int nCmdShow = SW_SHOWNORMAL;
+    CWnd* pMainWnd = nullptr;
+
+    // SetDialogBkColor: the brush of dialog and message box backgrounds.
+    HBRUSH hDlgBkBrush = nullptr;
+    COLORREF crDlgBk = RGB(192, 192, 192);
+    COLORREF crDlgText = RGB(0, 0, 0);
+
+    int nWaitCursorCount = 0;
+    HCURSOR hcurWaitRestore = nullptr;
+
+    // Handlers of this task now on the call stack: temporary wrapper
+    // objects are only deleted while none is.
+    int nDispatchDepth = 0;
+    bool bIdleRegistered = false;
+
+    afx::HandleMaps* maps = nullptr; // owned; created with the record
+};
+
+// The record of the task that runs now (kernel::currentTask), created on
+// first use; outside any task, the record of task 0.
+AfxTaskState& AfxGetTaskState();
+// The record of a task, or NULL when it has none.
+AfxTaskState* AfxFindTaskState(uint32_t taskId);
+// The record of the task that created the window, else of the running task.
+AfxTaskState& AfxTaskStateOfWindow(HWND hWnd);
+// Forgets the record of a task that has ended.
+void AfxReleaseTaskState(uint32_t taskId);
