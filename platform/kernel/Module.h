@@ -89,6 +89,8 @@ uint32_t startTask(const std::string& moduleName, TaskEntry entry, int cmdShow,
 // Marks a resident task as ended (its last window has gone).
 void endTask(uint32_t taskId, int result);
 
+// A Task pointer stays valid until the next startTask or resetTasks; hold
+// on to the id across anything that may start a program.
 Task* currentTask();
 Task* taskOf(HINSTANCE instance);
 Task* taskById(uint32_t id);
