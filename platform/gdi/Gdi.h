@@ -87,6 +87,9 @@
 #define STRETCH_ORSCANS WHITEONBLACK
 #define STRETCH_DELETESCANS COLORONCOLOR
 
+// Failure of the colour calls
+#define CLR_INVALID 0xFFFFFFFF
+
 // Region and clipping results
 #define ERROR 0
 #define NULLREGION 1
@@ -117,6 +120,7 @@
 #define SIZEPALETTE 104
 #define NUMRESERVED 106
 #define COLORRES 108
+#define DT_PLOTTER 0
 #define DT_RASDISPLAY 1
 #define DT_RASPRINTER 2
 #define RC_BITBLT 0x0001
@@ -316,19 +320,19 @@ HBITMAP CreateDiscardableBitmap(HDC dc, int width, int height);
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits);
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-    int srcHeight, DWORD rop);
+BOOL StretchBlt(
+    HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop);
 
 // DIBs
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
-    UINT usage);
-int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int srcX, int srcY, UINT startScan,
-    UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetDIBits(
+    HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int srcX, int srcY, UINT startScan, UINT scanLines,
+    const void* bits, const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
     const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-    const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBitmap(
+    HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info, UINT usage);
 
 // Palettes
 HPALETTE CreatePalette(const LOGPALETTE* palette);
@@ -345,6 +349,7 @@ DWORD GetTextExtent(HDC dc, LPCSTR text, int count);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 
 // Printing
+#define SP_ERROR (-1)
 int StartDoc(HDC dc, const DOCINFO* info);
 int StartPage(HDC dc);
 int EndPage(HDC dc);

@@ -1,4 +1,5 @@
 #include "platform/gdi/Region.h"
+
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
@@ -8,28 +9,28 @@ namespace gdi {
 
 namespace {
 
-int16_t clamp16(int32_t value)
-{
-    return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-}
-
-// Appends the parts of `rect` that lie outside `cut`.
-void appendDifference(const IntRect& rect, const IntRect& cut, std::vector<IntRect>& out)
-{
-    IntRect overlap = rect.intersected(cut);
-    if (overlap.isEmpty()) {
-        out.push_back(rect);
-        return;
+    int16_t clamp16(int32_t value)
+    {
+        return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
     }
-    if (rect.top < overlap.top)
-        out.push_back({ rect.left, rect.top, rect.right, overlap.top });
-    if (overlap.bottom < rect.bottom)
-        out.push_back({ rect.left, overlap.bottom, rect.right, rect.bottom });
-    if (rect.left < overlap.left)
-        out.push_back({ rect.left, overlap.top, overlap.left, overlap.bottom });
-    if (overlap.right < rect.right)
-        out.push_back({ overlap.right, overlap.top, rect.right, overlap.bottom });
-}
+
+    // Appends the parts of `rect` that lie outside `cut`.
+    void appendDifference(const IntRect& rect, const IntRect& cut, std::vector<IntRect>& out)
+    {
+        IntRect overlap = rect.intersected(cut);
+        if (overlap.isEmpty()) {
+            out.push_back(rect);
+            return;
+        }
+        if (rect.top < overlap.top)
+            out.push_back({ rect.left, rect.top, rect.right, overlap.top });
+        if (overlap.bottom < rect.bottom)
+            out.push_back({ rect.left, overlap.bottom, rect.right, rect.bottom });
+        if (rect.left < overlap.left)
+            out.push_back({ rect.left, overlap.top, overlap.left, overlap.bottom });
+        if (overlap.right < rect.right)
+            out.push_back({ overlap.right, overlap.top, rect.right, overlap.bottom });
+    }
 
 }
 
@@ -38,6 +39,21 @@ IntRect IntRect::intersected(const IntRect& other) const
     IntRect result { std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
         std::min(bottom, other.bottom) };
     return result.isEmpty() ? IntRect {} : result;
+}
+
+IntRect IntRect::normalized() const
+{
+    return { std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom) };
+}
+
+IntRect IntRect::united(const IntRect& other) const
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return { std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+        std::max(bottom, other.bottom) };
 }
 
 RECT IntRect::toRect() const

@@ -10,6 +10,12 @@
 
 namespace gdi {
 
+struct IntPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const IntPoint&) const = default;
+};
+
 struct IntRect {
     int32_t left = 0;
     int32_t top = 0;
@@ -17,6 +23,12 @@ struct IntRect {
     int32_t bottom = 0;
 
     bool isEmpty() const { return right <= left || bottom <= top; }
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+    // The same rectangle with left <= right and top <= bottom.
+    IntRect normalized() const;
+    IntRect translated(int32_t dx, int32_t dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
+    IntRect united(const IntRect& other) const;
     bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
     IntRect intersected(const IntRect& other) const;
     bool operator==(const IntRect&) const = default;

@@ -1,0 +1,44 @@
+// What a device context draws on: the display, and later a printer whose
+// pages are rasters. Memory contexts borrow the capabilities of the device
+// they were made compatible with and draw on their selected bitmap.
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/PixelFormat.h"
+
+#include <memory>
+
+namespace gdi {
+
+class Surface;
+class SystemPalette;
+
+// A document being printed: StartDoc to EndDoc, one page raster at a time.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    virtual int startDoc(const DOCINFO* info) = 0;
+    virtual int startPage() = 0;
+    virtual int endPage() = 0;
+    virtual int endDoc() = 0;
+    virtual int abortDoc() = 0;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+    // The surface the device's own contexts draw on; null while it has none
+    // (no screen yet, or a printer between pages).
+    virtual Surface* surface() = 0;
+    virtual PixelFormat format() const = 0;
+    virtual int caps(int index) const = 0;
+    virtual SystemPalette& systemPalette() = 0;
+    virtual PrintJob* printJob() { return nullptr; }
+};
+
+// How a driver other than the display opens its device: the printing
+// layer registers one; without it CreateDC knows only "DISPLAY".
+using DeviceOpener = std::shared_ptr<Device> (*)(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
+void setDeviceOpener(DeviceOpener opener);
+
+}

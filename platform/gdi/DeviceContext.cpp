@@ -1,0 +1,399 @@
+#include "platform/gdi/DeviceContext.h"
+
+#include "platform/gdi/StockObjects.h"
+#include "platform/gdi/SystemPalette.h"
+
+namespace gdi {
+
+namespace {
+
+    using kernel::HandleTable;
+
+    uint32_t stockValue(int index)
+    {
+        return HandleTable::valueOf(stockObject(index));
+    }
+
+    GdiObject* objectOf(uint32_t value, HandleKind kind)
+    {
+        return static_cast<GdiObject*>(HandleTable::the().lookup(value, kind));
+    }
+
+    std::array<uint32_t, 64> hatchCells(int style)
+    {
+        std::array<uint32_t, 64> cells {};
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                bool on = false;
+                switch (style) {
+                case HS_HORIZONTAL:
+                    on = y == 7;
+                    break;
+                case HS_VERTICAL:
+                    on = x == 7;
+                    break;
+                case HS_FDIAGONAL:
+                    on = x == y;
+                    break;
+                case HS_BDIAGONAL:
+                    on = x + y == 7;
+                    break;
+                case HS_CROSS:
+                    on = x == 7 || y == 7;
+                    break;
+                case HS_DIAGCROSS:
+                    on = x == y || x + y == 7;
+                    break;
+                }
+                cells[size_t(y * 8 + x)] = on;
+            }
+        }
+        return cells;
+    }
+
+}
+
+DeviceContext* lookupDC(HDC dc)
+{
+    return lookup<DeviceContext>(dc);
+}
+
+DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device)
+    : m_kind(kind)
+    , m_device(std::move(device))
+{
+}
+
+HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
+{
+    if (!device)
+        return nullptr;
+    ensureStockObjects();
+    std::unique_ptr<DeviceContext> context(new DeviceContext(kind, std::move(device)));
+    DeviceContext* raw = context.get();
+    uint32_t value = HandleTable::the().add(Kind, std::move(context));
+    if (!value)
+        return nullptr;
+    raw->m_handle = value;
+    DCState& state = raw->m_state;
+    state.pen = stockValue(BLACK_PEN);
+    state.brush = stockValue(WHITE_BRUSH);
+    state.font = stockValue(SYSTEM_FONT);
+    state.palette = stockValue(DEFAULT_PALETTE);
+    state.bitmap = kind == DCKind::Memory ? HandleTable::valueOf(defaultBitmap()) : 0;
+    raw->adoptSelections(state);
+    return HandleTable::handleOf<HDC>(value);
+}
+
+DeviceContext::~DeviceContext()
+{
+    releaseSelections(m_state);
+}
+
+void DeviceContext::releaseSelections(const DCState& state)
+{
+    const std::pair<uint32_t, HandleKind> slots[]
+        = { { state.pen, HandleKind::Pen }, { state.brush, HandleKind::Brush }, { state.font, HandleKind::Font },
+              { state.palette, HandleKind::Palette }, { state.bitmap, HandleKind::Bitmap } };
+    for (auto [value, kind] : slots) {
+        if (GdiObject* object = objectOf(value, kind))
+            object->removeSelection();
+    }
+    if (auto* bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap))) {
+        if (bitmap->selectedInto == m_handle)
+            bitmap->selectedInto = 0;
+    }
+}
+
+// Takes up the objects a state names; any that died meanwhile, or a
+// bitmap another context holds now, gives way to the stock default.
+void DeviceContext::adoptSelections(DCState& state)
+{
+    auto adopt = [&](uint32_t& value, HandleKind kind, uint32_t fallback) {
+        if (!objectOf(value, kind))
+            value = fallback;
+        if (GdiObject* object = objectOf(value, kind))
+            object->addSelection();
+    };
+    adopt(state.pen, HandleKind::Pen, stockValue(BLACK_PEN));
+    adopt(state.brush, HandleKind::Brush, stockValue(WHITE_BRUSH));
+    adopt(state.font, HandleKind::Font, stockValue(SYSTEM_FONT));
+    adopt(state.palette, HandleKind::Palette, stockValue(DEFAULT_PALETTE));
+    if (m_kind != DCKind::Memory) {
+        state.bitmap = 0;
+        return;
+    }
+    auto* bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap));
+    if (!bitmap || (bitmap->selectedInto && bitmap->selectedInto != m_handle)) {
+        state.bitmap = HandleTable::valueOf(defaultBitmap());
+        bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap));
+    }
+    bitmap->addSelection();
+    if (!bitmap->isStock())
+        bitmap->selectedInto = m_handle;
+}
+
+Surface* DeviceContext::surface()
+{
+    if (m_kind == DCKind::Memory) {
+        auto* bitmap = static_cast<Bitmap*>(objectOf(m_state.bitmap, HandleKind::Bitmap));
+        return bitmap ? bitmap->surface.get() : nullptr;
+    }
+    return m_device->surface();
+}
+
+PixelFormat DeviceContext::format()
+{
+    Surface* target = surface();
+    return target ? target->format() : m_device->format();
+}
+
+ColorMatcher DeviceContext::colors()
+{
+    return ColorMatcher(format(), m_device->systemPalette(), palette());
+}
+
+void DeviceContext::setWindowGeometry(IntPoint origin, const Region& visible)
+{
+    m_origin = origin;
+    m_visible = visible;
+}
+
+IntPoint DeviceContext::toDevice(int x, int y) const
+{
+    return { x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y };
+}
+
+IntRect DeviceContext::toDevice(const IntRect& logical) const
+{
+    IntPoint topLeft = toDevice(logical.left, logical.top);
+    return { topLeft.x, topLeft.y, topLeft.x + logical.width(), topLeft.y + logical.height() };
+}
+
+IntPoint DeviceContext::toSurface(int x, int y) const
+{
+    IntPoint point = toDevice(x, y);
+    IntPoint origin = surfaceOrigin();
+    return { point.x + origin.x, point.y + origin.y };
+}
+
+IntRect DeviceContext::deviceToLogical(const IntRect& device) const
+{
+    int dx = m_state.windowOrg.x - m_state.viewportOrg.x, dy = m_state.windowOrg.y - m_state.viewportOrg.y;
+    return device.translated(dx, dy);
+}
+
+Region DeviceContext::drawingArea()
+{
+    if (m_kind == DCKind::Window) {
+        Region area = m_visible;
+        area.offset(-m_origin.x, -m_origin.y);
+        return area;
+    }
+    Surface* target = surface();
+    return target ? Region(target->bounds()) : Region();
+}
+
+Region DeviceContext::effectiveClip()
+{
+    Surface* target = surface();
+    if (!target)
+        return {};
+    Region area = drawingArea();
+    if (m_state.clip)
+        area.intersect(*m_state.clip);
+    IntPoint origin = surfaceOrigin();
+    area.offset(origin.x, origin.y);
+    area.intersect(target->bounds());
+    return area;
+}
+
+int DeviceContext::clipComplexity()
+{
+    return effectiveClip().complexity();
+}
+
+int DeviceContext::excludeClip(const IntRect& device)
+{
+    if (!m_state.clip)
+        m_state.clip = drawingArea();
+    m_state.clip->subtract(device.normalized());
+    return clipComplexity();
+}
+
+int DeviceContext::intersectClip(const IntRect& device)
+{
+    if (!m_state.clip)
+        m_state.clip = drawingArea();
+    m_state.clip->intersect(device.normalized());
+    return clipComplexity();
+}
+
+int DeviceContext::selectClip(const Region* device)
+{
+    if (device)
+        m_state.clip = *device;
+    else
+        m_state.clip.reset();
+    return clipComplexity();
+}
+
+std::optional<Painter> DeviceContext::painter()
+{
+    Surface* target = surface();
+    if (!target)
+        return std::nullopt;
+    return Painter(*target, effectiveClip());
+}
+
+Pen* DeviceContext::pen()
+{
+    if (auto* selected = static_cast<Pen*>(objectOf(m_state.pen, HandleKind::Pen)))
+        return selected;
+    return lookup<Pen>(stockObject(BLACK_PEN));
+}
+
+Brush* DeviceContext::brush()
+{
+    if (auto* selected = static_cast<Brush*>(objectOf(m_state.brush, HandleKind::Brush)))
+        return selected;
+    return lookup<Brush>(stockObject(WHITE_BRUSH));
+}
+
+LogicalPalette* DeviceContext::palette()
+{
+    if (auto* selected = static_cast<LogicalPalette*>(objectOf(m_state.palette, HandleKind::Palette)))
+        return selected;
+    return lookup<LogicalPalette>(stockObject(DEFAULT_PALETTE));
+}
+
+Paint DeviceContext::penPaint()
+{
+    Pen* selected = pen();
+    return Paint::solid(colors().solid(selected ? selected->logPen.lopnColor : 0));
+}
+
+std::optional<Paint> DeviceContext::brushPaint()
+{
+    Brush* selected = brush();
+    if (!selected)
+        return std::nullopt;
+    return brushPaint(*selected);
+}
+
+std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
+{
+    ColorMatcher matcher = colors();
+    const LOGBRUSH& log = brush.logBrush;
+    switch (log.lbStyle) {
+    case BS_SOLID:
+        return Paint::solid(matcher.solid(log.lbColor));
+    case BS_HATCHED: {
+        std::array<uint32_t, 64> cells = hatchCells(log.lbHatch);
+        const uint32_t line = matcher.solid(log.lbColor), back = matcher.solid(m_state.bkColor);
+        uint64_t drawn = 0;
+        for (size_t i = 0; i < 64; ++i) {
+            if (cells[i])
+                drawn |= uint64_t(1) << i;
+            cells[i] = cells[i] ? line : back;
+        }
+        return Paint::tiled(cells, m_state.bkMode == TRANSPARENT ? drawn : ~uint64_t(0));
+    }
+    case BS_PATTERN: {
+        if (!brush.pattern)
+            return std::nullopt;
+        const Surface& pattern = *brush.pattern;
+        ColorMatcher source(pattern.format(), m_device->systemPalette(), nullptr);
+        const uint32_t fore = matcher.solid(m_state.textColor), back = matcher.solid(m_state.bkColor);
+        std::array<uint32_t, 64> cells {};
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                uint32_t value = pattern.pixel(x % pattern.width(), y % pattern.height());
+                if (pattern.format() == PixelFormat::Mono1)
+                    cells[size_t(y * 8 + x)] = value ? back : fore;
+                else if (pattern.format() == format())
+                    cells[size_t(y * 8 + x)] = value;
+                else
+                    cells[size_t(y * 8 + x)] = matcher.image(source.rgbOf(value));
+            }
+        }
+        return Paint::tiled(cells);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind)
+{
+    uint32_t previous = slot;
+    if (GdiObject* old = objectOf(previous, kind))
+        old->removeSelection();
+    if (GdiObject* chosen = objectOf(value, kind))
+        chosen->addSelection();
+    slot = value;
+    return previous;
+}
+
+HGDIOBJ DeviceContext::select(HGDIOBJ object)
+{
+    const uint32_t value = HandleTable::valueOf(object);
+    const HandleKind kind = HandleTable::the().kindOf(value);
+    uint32_t previous = 0;
+    switch (kind) {
+    case HandleKind::Pen:
+        previous = replaceSelection(m_state.pen, value, kind);
+        break;
+    case HandleKind::Brush:
+        previous = replaceSelection(m_state.brush, value, kind);
+        break;
+    case HandleKind::Font:
+        previous = replaceSelection(m_state.font, value, kind);
+        break;
+    case HandleKind::Bitmap: {
+        if (m_kind != DCKind::Memory)
+            return nullptr;
+        auto* bitmap = lookup<Bitmap>(object);
+        if (value == m_state.bitmap)
+            return object;
+        if (!bitmap->isStock() && bitmap->selectedInto)
+            return nullptr;
+        if (auto* old = static_cast<Bitmap*>(objectOf(m_state.bitmap, kind)); old && old->selectedInto == m_handle)
+            old->selectedInto = 0;
+        previous = replaceSelection(m_state.bitmap, value, kind);
+        if (!bitmap->isStock())
+            bitmap->selectedInto = m_handle;
+        break;
+    }
+    case HandleKind::Region: {
+        auto* region = lookup<RegionObject>(object);
+        return HandleTable::handleOf<HGDIOBJ>(uint32_t(selectClip(&region->region)));
+    }
+    default:
+        return nullptr;
+    }
+    return HandleTable::handleOf<HGDIOBJ>(previous);
+}
+
+int DeviceContext::save()
+{
+    m_saved.push_back(m_state);
+    return int(m_saved.size());
+}
+
+bool DeviceContext::restore(int level)
+{
+    const int depth = int(m_saved.size());
+    if (level < 0)
+        level = depth + 1 + level;
+    if (level < 1 || level > depth)
+        return false;
+    DCState target = std::move(m_saved[size_t(level - 1)]);
+    m_saved.resize(size_t(level - 1));
+    releaseSelections(m_state);
+    m_state = std::move(target);
+    adoptSelections(m_state);
+    return true;
+}
+
+}

@@ -1,0 +1,113 @@
+// A device context: the drawing state of one client of a device (selected
+// objects, colours, modes, origins, clip region) and the way its logical
+// coordinates and clipping reach the surface it draws on.
+#pragma once
+
+#include "platform/gdi/ColorMatcher.h"
+#include "platform/gdi/Device.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Painter.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace gdi {
+
+enum class DCKind {
+    Display, // the whole screen, clipped by no window
+    Window, // part of the screen: an origin and a visible region
+    Memory, // draws on its selected bitmap
+    Printer, // draws on the page raster of its device's print job
+};
+
+struct DCState {
+    uint32_t pen = 0;
+    uint32_t brush = 0;
+    uint32_t font = 0;
+    uint32_t palette = 0;
+    uint32_t bitmap = 0;
+    int rop2 = R2_COPYPEN;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    IntPoint windowOrg;
+    IntPoint viewportOrg;
+    IntPoint position; // logical
+    // In the context's device coordinates; none means the whole drawing area.
+    std::optional<Region> clip;
+};
+
+class DeviceContext final : public kernel::HandleObject {
+public:
+    static constexpr HandleKind Kind = HandleKind::DC;
+
+    static HDC create(DCKind kind, std::shared_ptr<Device> device);
+    ~DeviceContext() override;
+
+    DCKind kind() const { return m_kind; }
+    Device& device() { return *m_device; }
+    const std::shared_ptr<Device>& sharedDevice() const { return m_device; }
+    uint32_t handle() const { return m_handle; }
+
+    // The surface drawing lands on; null when there is none.
+    Surface* surface();
+    PixelFormat format();
+    ColorMatcher colors();
+
+    DCState& state() { return m_state; }
+    const DCState& state() const { return m_state; }
+
+    // Window contexts: where the logical origin lies on the screen and what of it is visible.
+    void setWindowGeometry(IntPoint origin, const Region& visible);
+
+    IntPoint toDevice(int x, int y) const;
+    IntRect toDevice(const IntRect& logical) const;
+    IntPoint toSurface(int x, int y) const;
+    IntRect deviceToLogical(const IntRect& device) const;
+    IntPoint surfaceOrigin() const { return m_kind == DCKind::Window ? m_origin : IntPoint {}; }
+
+    // The drawing area without a clip region, in device coordinates.
+    Region drawingArea();
+    // Everything drawing may touch, in surface coordinates.
+    Region effectiveClip();
+    int clipComplexity();
+    int excludeClip(const IntRect& device);
+    int intersectClip(const IntRect& device);
+    int selectClip(const Region* device);
+
+    // A painter for the surface, clipped; none when nothing can be drawn.
+    std::optional<Painter> painter();
+
+    // Native paints of the selected objects for the current surface.
+    Pen* pen();
+    Brush* brush();
+    LogicalPalette* palette();
+    Paint penPaint();
+    std::optional<Paint> brushPaint();
+    std::optional<Paint> brushPaint(const Brush& brush);
+
+    HGDIOBJ select(HGDIOBJ object);
+    int save();
+    bool restore(int level);
+
+private:
+    DeviceContext(DCKind kind, std::shared_ptr<Device> device);
+    uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
+    void releaseSelections(const DCState& state);
+    void adoptSelections(DCState& state);
+
+    DCKind m_kind;
+    std::shared_ptr<Device> m_device;
+    uint32_t m_handle = 0;
+    IntPoint m_origin;
+    Region m_visible;
+    DCState m_state;
+    std::vector<DCState> m_saved;
+};
+
+DeviceContext* lookupDC(HDC dc);
+
+}

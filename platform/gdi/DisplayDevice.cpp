@@ -1,0 +1,161 @@
+#include "platform/gdi/DisplayDevice.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/StockObjects.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+const std::shared_ptr<DisplayDevice>& DisplayDevice::the()
+{
+    static const std::shared_ptr<DisplayDevice> display = std::make_shared<DisplayDevice>();
+    return display;
+}
+
+bool DisplayDevice::create(int width, int height, int depth)
+{
+    PixelFormat format;
+    if (!pixelFormatForDepth(depth, format) || width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF)
+        return false;
+    auto screen = Surface::create(width, height, format);
+    if (!screen)
+        return false;
+    m_screen = std::move(screen);
+    m_format = format;
+    m_palette.reset();
+    return true;
+}
+
+void DisplayDevice::destroy()
+{
+    m_screen.reset();
+}
+
+int DisplayDevice::caps(int index) const
+{
+    if (!m_screen)
+        return 0;
+    const PixelFormatInfo info = pixelFormatInfo(m_format);
+    const bool palette = m_format == PixelFormat::Indexed8;
+    const int depth = info.depth();
+    switch (index) {
+    case DRIVERVERSION:
+        return 0x030A;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return m_screen->width() * 254 / 960;
+    case VERTSIZE:
+        return m_screen->height() * 254 / 960;
+    case HORZRES:
+        return m_screen->width();
+    case VERTRES:
+        return m_screen->height();
+    case BITSPIXEL:
+        return info.bitsPerPlane;
+    case PLANES:
+        return info.planes;
+    case NUMBRUSHES:
+        return -1;
+    case NUMPENS:
+        return depth <= 8 ? (palette ? 20 : (1 << depth)) * 5 : -1;
+    case NUMFONTS:
+        return 1;
+    case NUMCOLORS:
+        return depth <= 4 ? (1 << depth) : (palette ? SystemPalette::ReservedCount : -1);
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT
+            | RC_STRETCHDIB | (palette ? RC_PALETTE : 0);
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
+    case SIZEPALETTE:
+        return palette ? SystemPalette::Size : 0;
+    case NUMRESERVED:
+        return palette ? SystemPalette::ReservedCount : 0;
+    case COLORRES:
+        return palette ? 18 : std::min(depth, 24);
+    default:
+        return 0;
+    }
+}
+
+bool createDisplay(int width, int height, int depth)
+{
+    if (!DisplayDevice::the()->create(width, height, depth))
+        return false;
+    ensureStockObjects();
+    return true;
+}
+
+void destroyDisplay()
+{
+    DisplayDevice::the()->destroy();
+}
+
+bool hasDisplay()
+{
+    return DisplayDevice::the()->surface() != nullptr;
+}
+
+DisplayInfo displayInfo()
+{
+    Surface* screen = DisplayDevice::the()->surface();
+    if (!screen)
+        return {};
+    return { screen->width(), screen->height(), screen->info().planes, screen->info().bitsPerPlane };
+}
+
+void readScreenRgb(const IntRect& area, uint32_t* out, int stride)
+{
+    auto& display = *DisplayDevice::the();
+    Surface* screen = display.surface();
+    if (!screen || !out)
+        return;
+    IntRect part = area.intersected(screen->bounds());
+    ColorMatcher colors(screen->format(), display.systemPalette(), nullptr);
+    uint32_t lookup[256];
+    const bool indexed = isIndexed(screen->format());
+    if (indexed) {
+        for (uint32_t i = 0; i < 256; ++i)
+            lookup[i] = rgbToXrgb(colors.rgbOf(i & screen->info().valueMask));
+    }
+    for (int y = part.top; y < part.bottom; ++y) {
+        uint32_t* line = out + size_t(y - part.top) * size_t(stride);
+        withPixelUnit(screen->format(), [&]<class Unit>(Unit*) {
+            const Unit* row = screen->row<Unit>(y);
+            for (int x = part.left; x < part.right; ++x) {
+                uint32_t value = row[x];
+                line[x - part.left] = indexed ? lookup[value & 0xFF] : rgbToXrgb(colors.rgbOf(value));
+            }
+        });
+    }
+}
+
+IntRect takeDirtyRect()
+{
+    Surface* screen = DisplayDevice::the()->surface();
+    return screen ? screen->takeDamage() : IntRect {};
+}
+
+HDC createWindowDC(POINT origin, const Region& visible)
+{
+    if (!hasDisplay())
+        return nullptr;
+    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::the());
+    if (DeviceContext* context = lookupDC(dc))
+        context->setWindowGeometry({ origin.x, origin.y }, visible);
+    return dc;
+}
+
+bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context || context->kind() != DCKind::Window)
+        return false;
+    context->setWindowGeometry({ origin.x, origin.y }, visible);
+    return true;
+}
+
+}

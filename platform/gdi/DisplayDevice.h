@@ -1,0 +1,33 @@
+// The screen of the session: one framebuffer in the native format of its
+// depth, the system palette of a palette display, and what was drawn since
+// it was last presented.
+#pragma once
+
+#include "platform/gdi/Device.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/SystemPalette.h"
+
+#include <memory>
+
+namespace gdi {
+
+class DisplayDevice final : public Device {
+public:
+    static const std::shared_ptr<DisplayDevice>& the();
+
+    bool create(int width, int height, int depth);
+    void destroy();
+
+    Surface* surface() override { return m_screen.get(); }
+    PixelFormat format() const override { return m_format; }
+    int caps(int index) const override;
+    SystemPalette& systemPalette() override { return m_palette; }
+
+private:
+    std::unique_ptr<Surface> m_screen;
+    PixelFormat m_format = PixelFormat::Rgb32;
+    SystemPalette m_palette;
+};
+
+}

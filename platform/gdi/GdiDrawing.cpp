@@ -1,0 +1,224 @@
+// Lines, rectangles, ellipses, pattern fills and single pixels.
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/RasterOp.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace gdi;
+
+namespace {
+
+const DashPattern* dashesOf(int style)
+{
+    static const DashPattern dash { { 18, 6 }, 2 };
+    static const DashPattern dot { { 3, 3 }, 2 };
+    static const DashPattern dashDot { { 9, 6, 3, 6 }, 4 };
+    static const DashPattern dashDotDot { { 9, 3, 3, 3, 3, 3 }, 6 };
+    switch (style) {
+    case PS_DASH:
+        return &dash;
+    case PS_DOT:
+        return &dot;
+    case PS_DASHDOT:
+        return &dashDot;
+    case PS_DASHDOTDOT:
+        return &dashDotDot;
+    default:
+        return nullptr;
+    }
+}
+
+// One segment in the selected pen, in logical coordinates.
+void strokeSegment(DeviceContext& context, Painter& painter, IntPoint from, IntPoint to)
+{
+    Pen* pen = context.pen();
+    if (!pen || pen->isNull())
+        return;
+    IntPoint start = context.toSurface(from.x, from.y), end = context.toSurface(to.x, to.y);
+    Paint paint = context.penPaint();
+    const int rop2 = context.state().rop2;
+    if (pen->width() > 1) {
+        painter.drawWideLine(start, end, pen->width(), paint, rop2);
+        return;
+    }
+    const DashPattern* dashes = dashesOf(pen->style());
+    std::optional<Paint> gaps;
+    if (dashes && context.state().bkMode == OPAQUE)
+        gaps = Paint::solid(context.colors().solid(context.state().bkColor));
+    painter.drawThinLine(start, end, paint, rop2, dashes, gaps ? &*gaps : nullptr);
+}
+
+// The rectangle that a closed figure's outline of `width` encloses: the
+// pen runs centred on the figure's edges, or inside them for PS_INSIDEFRAME.
+IntRect outlineBounds(const IntRect& box, const Pen& pen)
+{
+    const int width = pen.width();
+    if (width <= 1 || pen.style() == PS_INSIDEFRAME)
+        return box;
+    const int before = width / 2, after = width - width / 2 - 1;
+    return { box.left - before, box.top - before, box.right + after, box.bottom + after };
+}
+
+IntRect shrunk(const IntRect& rect, int by)
+{
+    IntRect inner { rect.left + by, rect.top + by, rect.right - by, rect.bottom - by };
+    return inner.isEmpty() ? IntRect {} : inner;
+}
+
+IntRect surfaceRect(DeviceContext& context, int left, int top, int right, int bottom)
+{
+    IntRect logical = IntRect { left, top, right, bottom }.normalized();
+    IntPoint corner = context.toSurface(logical.left, logical.top);
+    return { corner.x, corner.y, corner.x + logical.width(), corner.y + logical.height() };
+}
+
+}
+
+DWORD MoveTo(HDC dc, int x, int y)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return 0;
+    IntPoint previous = std::exchange(context->state().position, IntPoint { x, y });
+    return DWORD(MAKELONG(int16_t(previous.x), int16_t(previous.y)));
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return FALSE;
+    IntPoint old = std::exchange(context->state().position, IntPoint { x, y });
+    if (previous)
+        *previous = { int16_t(old.x), int16_t(old.y) };
+    return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return FALSE;
+    IntPoint from = std::exchange(context->state().position, IntPoint { x, y });
+    if (auto painter = context->painter())
+        strokeSegment(*context, *painter, from, { x, y });
+    return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context || !points || count < 2)
+        return FALSE;
+    if (auto painter = context->painter()) {
+        for (int i = 1; i < count; ++i)
+            strokeSegment(*context, *painter, { points[i - 1].x, points[i - 1].y }, { points[i].x, points[i].y });
+    }
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return FALSE;
+    auto painter = context->painter();
+    if (!painter)
+        return TRUE;
+    const IntRect box = surfaceRect(*context, left, top, right, bottom);
+    const int rop2 = context->state().rop2;
+    std::optional<Paint> fill = context->brushPaint();
+    Pen* pen = context->pen();
+    if (!pen || pen->isNull()) {
+        // Without an outline the figure ends one pixel short on the right and at the bottom.
+        if (fill)
+            painter->fillRect({ box.left, box.top, box.right - 1, box.bottom - 1 }, *fill, rop2);
+        return TRUE;
+    }
+    const IntRect outer = outlineBounds(box, *pen);
+    if (outer.isEmpty())
+        return TRUE;
+    const IntRect inner = shrunk(outer, pen->width());
+    const Paint line = context->penPaint();
+    if (inner.isEmpty()) {
+        painter->fillRect(outer, line, rop2);
+        return TRUE;
+    }
+    painter->fillRect({ outer.left, outer.top, outer.right, inner.top }, line, rop2);
+    painter->fillRect({ outer.left, inner.bottom, outer.right, outer.bottom }, line, rop2);
+    painter->fillRect({ outer.left, inner.top, inner.left, inner.bottom }, line, rop2);
+    painter->fillRect({ inner.right, inner.top, outer.right, inner.bottom }, line, rop2);
+    if (fill)
+        painter->fillRect(inner, *fill, rop2);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return FALSE;
+    auto painter = context->painter();
+    if (!painter)
+        return TRUE;
+    const IntRect box = surfaceRect(*context, left, top, right, bottom);
+    const int rop2 = context->state().rop2;
+    std::optional<Paint> fill = context->brushPaint();
+    Pen* pen = context->pen();
+    if (!pen || pen->isNull()) {
+        IntRect area { box.left, box.top, box.right - 1, box.bottom - 1 };
+        if (fill)
+            painter->drawEllipse(area, area, nullptr, &*fill, rop2);
+        return TRUE;
+    }
+    const IntRect outer = outlineBounds(box, *pen);
+    const Paint line = context->penPaint();
+    painter->drawEllipse(outer, shrunk(outer, pen->width()), &line, fill ? &*fill : nullptr, rop2);
+    return TRUE;
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
+{
+    DeviceContext* context = lookupDC(dc);
+    const uint8_t index = rop3Index(rop);
+    if (!context || rop3UsesSource(index))
+        return FALSE;
+    auto painter = context->painter();
+    if (!painter)
+        return TRUE;
+    const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
+    std::optional<Paint> pattern = rop3UsesPattern(index) ? context->brushPaint() : Paint::solid(0);
+    if (pattern)
+        painter->fillRect(area, *pattern, rop3ToRop2(index));
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return CLR_INVALID;
+    auto painter = context->painter();
+    IntPoint point = context->toSurface(x, y);
+    if (!painter || !painter->clipBounds().contains(point.x, point.y)
+        || !context->effectiveClip().contains(point.x, point.y))
+        return CLR_INVALID;
+    ColorMatcher colors = context->colors();
+    uint32_t native = colors.solid(color);
+    painter->plot(point.x, point.y, Paint::solid(native), R2_COPYPEN);
+    return colors.rgbOf(native);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return CLR_INVALID;
+    Surface* surface = context->surface();
+    IntPoint point = context->toSurface(x, y);
+    if (!surface || !context->effectiveClip().contains(point.x, point.y))
+        return CLR_INVALID;
+    return context->colors().rgbOf(surface->pixel(point.x, point.y));
+}

@@ -1,0 +1,401 @@
+#include "platform/gdi/Painter.h"
+
+#include "platform/gdi/LineGeometry.h"
+#include "platform/gdi/RasterOp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gdi {
+
+namespace {
+
+    constexpr uint8_t RopSrcCopy = 0xCC;
+    constexpr uint8_t RopSrcInvert = 0x66;
+    constexpr uint8_t RopSrcAnd = 0x88;
+    constexpr uint8_t RopSrcPaint = 0xEE;
+    constexpr uint8_t RopNotSrcCopy = 0x33;
+
+    // The columns of row `y` whose pixel centres lie inside the ellipse
+    // inscribed in `box`, inclusive.
+    bool ellipseSpan(const IntRect& box, int y, int& left, int& right)
+    {
+        if (box.isEmpty() || y < box.top || y >= box.bottom)
+            return false;
+        double a = box.width() / 2.0, b = box.height() / 2.0;
+        double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+        double v = (y + 0.5 - cy) / b;
+        if (v * v > 1.0)
+            return false;
+        double dx = a * std::sqrt(1.0 - v * v);
+        left = int(std::ceil(cx - dx - 0.5));
+        right = int(std::floor(cx + dx - 0.5));
+        return left <= right;
+    }
+
+}
+
+Paint Paint::solid(uint32_t value)
+{
+    Paint paint;
+    paint.m_value = value;
+    return paint;
+}
+
+Paint Paint::tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells)
+{
+    Paint paint;
+    paint.m_tiled = true;
+    paint.m_tile = tile;
+    paint.m_drawn = drawnCells;
+    paint.m_value = tile[0];
+    return paint;
+}
+
+bool DashPattern::drawsAt(int step) const
+{
+    int period = 0;
+    for (int i = 0; i < count; ++i)
+        period += lengths[size_t(i)];
+    if (period == 0)
+        return true;
+    int position = step % period;
+    for (int i = 0; i < count; ++i) {
+        if (position < lengths[size_t(i)])
+            return i % 2 == 0;
+        position -= lengths[size_t(i)];
+    }
+    return true;
+}
+
+Painter::Painter(Surface& surface, const Region& clip)
+    : m_surface(&surface)
+{
+    for (const IntRect& rect : clip.rects()) {
+        IntRect part = rect.intersected(surface.bounds());
+        if (!part.isEmpty()) {
+            m_clip.push_back(part);
+            m_clipBounds = m_clipBounds.united(part);
+        }
+    }
+    std::sort(m_clip.begin(), m_clip.end(),
+        [](const IntRect& a, const IntRect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+}
+
+Painter::~Painter()
+{
+    if (m_surface && !m_damage.isEmpty())
+        m_surface->addDamage(m_damage);
+}
+
+void Painter::noteDamage(int left, int top, int right, int bottom)
+{
+    m_damage = m_damage.united({ left, top, right, bottom });
+}
+
+template<class Unit> void Painter::spanRop2(int y, int left, int right, const Paint& paint, int rop2)
+{
+    Unit* row = m_surface->row<Unit>(y);
+    const uint32_t mask = m_surface->info().valueMask;
+    if (!paint.isTiled()) {
+        Rop2Form form = foldRop2(rop2, paint.value());
+        if (form.isNop())
+            return;
+        if (form.writesConstant()) {
+            std::fill(row + left, row + right, Unit(form.flip & mask));
+            return;
+        }
+        for (int x = left; x < right; ++x)
+            row[x] = Unit(form.apply(row[x]) & mask);
+        return;
+    }
+    std::array<Rop2Form, 8> forms;
+    for (int i = 0; i < 8; ++i)
+        forms[size_t(i)] = foldRop2(rop2, paint.at(i, y));
+    const bool holes = paint.hasHoles();
+    for (int x = left; x < right; ++x) {
+        if (holes && !paint.drawsAt(x, y))
+            continue;
+        row[x] = Unit(forms[size_t(x & 7)].apply(row[x]) & mask);
+    }
+}
+
+void Painter::fillSpan(int y, int left, int right, const Paint& paint, int rop2)
+{
+    if (y < m_clipBounds.top || y >= m_clipBounds.bottom)
+        return;
+    for (const IntRect& clip : m_clip) {
+        if (clip.top > y)
+            break;
+        if (y >= clip.bottom)
+            continue;
+        int l = std::max(left, clip.left), r = std::min(right, clip.right);
+        if (l >= r)
+            continue;
+        withPixelUnit(m_surface->format(), [&]<class Unit>(Unit*) { spanRop2<Unit>(y, l, r, paint, rop2); });
+        noteDamage(l, y, r, y + 1);
+    }
+}
+
+void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
+{
+    for (const IntRect& clip : m_clip) {
+        IntRect part = rect.intersected(clip);
+        if (part.isEmpty())
+            continue;
+        withPixelUnit(m_surface->format(), [&]<class Unit>(Unit*) {
+            for (int y = part.top; y < part.bottom; ++y)
+                spanRop2<Unit>(y, part.left, part.right, paint, rop2);
+        });
+        noteDamage(part.left, part.top, part.right, part.bottom);
+    }
+}
+
+void Painter::fillRegion(const Region& region, const Paint& paint, int rop2)
+{
+    for (const IntRect& rect : region.rects())
+        fillRect(rect, paint, rop2);
+}
+
+void Painter::plot(int x, int y, const Paint& paint, int rop2)
+{
+    if (!m_clipBounds.contains(x, y))
+        return;
+    for (const IntRect& clip : m_clip) {
+        if (clip.top > y)
+            break;
+        if (!clip.contains(x, y))
+            continue;
+        if (!paint.drawsAt(x, y))
+            return;
+        uint32_t dest = m_surface->pixel(x, y);
+        m_surface->setPixel(x, y, foldRop2(rop2, paint.at(x, y)).apply(dest));
+        noteDamage(x, y, x + 1, y + 1);
+        return;
+    }
+}
+
+void Painter::drawThinLine(
+    IntPoint from, IntPoint to, const Paint& pen, int rop2, const DashPattern* dashes, const Paint* gaps)
+{
+    ThinLine line(from, to);
+    if (line.steps() == 0 || m_clip.empty())
+        return;
+    int64_t first, last;
+    if (line.isXMajor())
+        line.stepsWithin(m_clipBounds.left, m_clipBounds.right, first, last);
+    else
+        line.stepsWithin(m_clipBounds.top, m_clipBounds.bottom, first, last);
+    for (int64_t step = first; step <= last; ++step) {
+        IntPoint point = line.at(step);
+        if (!dashes || dashes->drawsAt(int(step % 0x10000)))
+            plot(point.x, point.y, pen, rop2);
+        else if (gaps)
+            plot(point.x, point.y, *gaps, rop2);
+    }
+}
+
+void Painter::drawWideLine(IntPoint from, IntPoint to, int width, const Paint& pen, int rop2)
+{
+    if (width <= 1) {
+        drawThinLine(from, to, pen, rop2);
+        return;
+    }
+    Capsule capsule(from, to, width);
+    IntRect rows = capsule.bounds().intersected(m_clipBounds);
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        int32_t left, right;
+        if (capsule.rowSpan(y, left, right))
+            fillSpan(y, std::max(left, rows.left), std::min(right + 1, rows.right), pen, rop2);
+    }
+}
+
+void Painter::drawEllipse(const IntRect& outer, const IntRect& inner, const Paint* pen, const Paint* fill, int rop2)
+{
+    IntRect rows = outer.intersected(m_clipBounds);
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        int outerLeft, outerRight;
+        if (!ellipseSpan(outer, y, outerLeft, outerRight))
+            continue;
+        outerLeft = std::max(outerLeft, rows.left - 1);
+        outerRight = std::min(outerRight, rows.right);
+        int innerLeft, innerRight;
+        if (!ellipseSpan(inner, y, innerLeft, innerRight)) {
+            if (pen)
+                fillSpan(y, outerLeft, outerRight + 1, *pen, rop2);
+            continue;
+        }
+        innerLeft = std::max(innerLeft, outerLeft);
+        innerRight = std::min(innerRight, outerRight);
+        if (pen) {
+            fillSpan(y, outerLeft, innerLeft, *pen, rop2);
+            fillSpan(y, innerRight + 1, outerRight + 1, *pen, rop2);
+        }
+        if (fill)
+            fillSpan(y, innerLeft, innerRight + 1, *fill, rop2);
+    }
+}
+
+void Painter::drawBitmask(
+    IntPoint origin, int width, int height, const uint8_t* bits, int bytesPerRow, uint32_t foreground)
+{
+    IntRect area { origin.x, origin.y, origin.x + width, origin.y + height };
+    for (const IntRect& clip : m_clip) {
+        IntRect part = area.intersected(clip);
+        if (part.isEmpty())
+            continue;
+        for (int y = part.top; y < part.bottom; ++y) {
+            const uint8_t* line = bits + size_t(y - origin.y) * bytesPerRow;
+            for (int x = part.left; x < part.right; ++x) {
+                int column = x - origin.x;
+                if (line[column >> 3] & (0x80 >> (column & 7)))
+                    m_surface->setPixel(x, y, foreground);
+            }
+        }
+        noteDamage(part.left, part.top, part.right, part.bottom);
+    }
+}
+
+template<class Unit>
+void Painter::combineRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3)
+{
+    Unit* row = m_surface->row<Unit>(y) + left;
+    const uint32_t mask = m_surface->info().valueMask;
+    switch (rop3) {
+    case RopSrcCopy:
+        for (int i = 0; i < count; ++i)
+            row[i] = Unit(source[i] & mask);
+        return;
+    case RopSrcInvert:
+        for (int i = 0; i < count; ++i)
+            row[i] = Unit((row[i] ^ source[i]) & mask);
+        return;
+    case RopSrcAnd:
+        for (int i = 0; i < count; ++i)
+            row[i] = Unit(row[i] & source[i] & mask);
+        return;
+    case RopSrcPaint:
+        for (int i = 0; i < count; ++i)
+            row[i] = Unit((row[i] | source[i]) & mask);
+        return;
+    case RopNotSrcCopy:
+        for (int i = 0; i < count; ++i)
+            row[i] = Unit(~source[i] & mask);
+        return;
+    default:
+        for (int i = 0; i < count; ++i) {
+            uint32_t p = pattern ? pattern->at(left + i, y) : 0;
+            row[i] = Unit(evaluateRop3(rop3, p, source[i], row[i]) & mask);
+        }
+    }
+}
+
+void Painter::combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3)
+{
+    for (const IntRect& clip : m_clip) {
+        if (clip.top > y)
+            break;
+        if (y >= clip.bottom)
+            continue;
+        int l = std::max(left, clip.left), r = std::min(left + count, clip.right);
+        if (l >= r)
+            continue;
+        withPixelUnit(m_surface->format(),
+            [&]<class Unit>(Unit*) { combineRow<Unit>(y, l, r - l, source + (l - left), pattern, rop3); });
+        noteDamage(l, y, r, y + 1);
+    }
+}
+
+void Painter::transfer(
+    const IntRect& dest, const PixelSource& source, IntPoint sourceOrigin, const Paint* pattern, uint8_t rop3)
+{
+    if (!rop3UsesSource(rop3)) {
+        fillRect(dest, pattern ? *pattern : Paint::solid(0), rop3ToRop2(rop3));
+        return;
+    }
+    const Surface* direct = source.direct();
+    const bool copyRows = rop3 == RopSrcCopy && direct && direct->format() == m_surface->format();
+    std::vector<uint32_t> buffer;
+    for (const IntRect& clip : m_clip) {
+        IntRect part = dest.intersected(clip);
+        if (part.isEmpty())
+            continue;
+        const int sx = sourceOrigin.x + (part.left - dest.left);
+        const int sy = sourceOrigin.y + (part.top - dest.top);
+        const int count = part.width();
+        if (copyRows) {
+            const size_t unit = size_t(m_surface->info().unitBytes);
+            for (int y = part.top; y < part.bottom; ++y) {
+                std::memmove(m_surface->rowBytes(y) + size_t(part.left) * unit,
+                    direct->rowBytes(sy + (y - part.top)) + size_t(sx) * unit, size_t(count) * unit);
+            }
+        } else {
+            buffer.resize(size_t(count));
+            withPixelUnit(m_surface->format(), [&]<class Unit>(Unit*) {
+                for (int y = part.top; y < part.bottom; ++y) {
+                    source.fetch(sx, sy + (y - part.top), count, buffer.data());
+                    combineRow<Unit>(y, part.left, count, buffer.data(), pattern, rop3);
+                }
+            });
+        }
+        noteDamage(part.left, part.top, part.right, part.bottom);
+    }
+}
+
+void Painter::stretch(const IntRect& dest, bool mirrorX, bool mirrorY, const PixelSource& source,
+    const IntRect& sourceRect, StretchMode mode, const Paint* pattern, uint8_t rop3)
+{
+    IntRect visible = dest.intersected(m_clipBounds);
+    if (visible.isEmpty() || sourceRect.isEmpty())
+        return;
+    const int64_t destWidth = dest.width(), destHeight = dest.height();
+    const int64_t srcWidth = sourceRect.width(), srcHeight = sourceRect.height();
+    // Destination index i takes the source cells [first(i), end(i)).
+    auto first = [](int64_t i, int64_t src, int64_t dst) { return i * src / dst; };
+    auto end
+        = [&](int64_t i, int64_t src, int64_t dst) { return std::max(first(i, src, dst) + 1, (i + 1) * src / dst); };
+    auto combine = [mode](uint32_t a, uint32_t b) { return mode == StretchMode::AndScans ? (a & b) : (a | b); };
+
+    const int columns = visible.width();
+    int64_t columnLow = INT64_MAX, columnHigh = INT64_MIN;
+    std::vector<int64_t> columnFirst(static_cast<size_t>(columns)), columnEnd(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        int64_t i = visible.left + c - dest.left;
+        if (mirrorX)
+            i = destWidth - 1 - i;
+        columnFirst[size_t(c)] = first(i, srcWidth, destWidth);
+        columnEnd[size_t(c)]
+            = mode == StretchMode::DeleteScans ? columnFirst[size_t(c)] + 1 : end(i, srcWidth, destWidth);
+        columnLow = std::min(columnLow, columnFirst[size_t(c)]);
+        columnHigh = std::max(columnHigh, columnEnd[size_t(c)]);
+    }
+    std::vector<uint32_t> sourceRow(static_cast<size_t>(columnHigh - columnLow));
+    std::vector<uint32_t> destRow(static_cast<size_t>(columns));
+    std::vector<uint32_t> scaled(static_cast<size_t>(columns));
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        int64_t j = y - dest.top;
+        if (mirrorY)
+            j = destHeight - 1 - j;
+        int64_t rowFirst = first(j, srcHeight, destHeight);
+        int64_t rowEnd = mode == StretchMode::DeleteScans ? rowFirst + 1 : end(j, srcHeight, destHeight);
+        for (int64_t r = rowFirst; r < rowEnd; ++r) {
+            source.fetch(int(sourceRect.left + columnLow), int(sourceRect.top + r), int(columnHigh - columnLow),
+                sourceRow.data());
+            for (int c = 0; c < columns; ++c) {
+                uint32_t value = sourceRow[size_t(columnFirst[size_t(c)] - columnLow)];
+                for (int64_t k = columnFirst[size_t(c)] + 1; k < columnEnd[size_t(c)]; ++k)
+                    value = combine(value, sourceRow[size_t(k - columnLow)]);
+                scaled[size_t(c)] = value;
+            }
+            if (r == rowFirst)
+                destRow = scaled;
+            else
+                for (int c = 0; c < columns; ++c)
+                    destRow[size_t(c)] = combine(destRow[size_t(c)], scaled[size_t(c)]);
+        }
+        combineClippedRow(y, visible.left, columns, destRow.data(), pattern, rop3);
+    }
+}
+
+}

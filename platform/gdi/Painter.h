@@ -1,0 +1,108 @@
+// The one place where pixels change. Every primitive (spans, lines,
+// shapes, glyphs, block transfers) is clipped to a region here and
+// combined with the destination by a raster operation here.
+#pragma once
+
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Surface.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace gdi {
+
+// What a pen or brush puts into a pixel, in the destination's native
+// values: one value, or an 8 x 8 tile aligned to the surface's origin
+// whose masked-out cells leave the destination alone.
+class Paint {
+public:
+    static Paint solid(uint32_t value);
+    static Paint tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells = ~uint64_t(0));
+
+    bool isTiled() const { return m_tiled; }
+    uint32_t value() const { return m_value; }
+    uint32_t at(int x, int y) const { return m_tiled ? m_tile[size_t(((y & 7) << 3) | (x & 7))] : m_value; }
+    bool drawsAt(int x, int y) const { return !m_tiled || ((m_drawn >> (((y & 7) << 3) | (x & 7))) & 1); }
+    bool hasHoles() const { return m_tiled && m_drawn != ~uint64_t(0); }
+
+private:
+    bool m_tiled = false;
+    uint32_t m_value = 0;
+    uint64_t m_drawn = ~uint64_t(0);
+    std::array<uint32_t, 64> m_tile {};
+};
+
+// Pixels to transfer, delivered already in the destination's native values.
+class PixelSource {
+public:
+    virtual ~PixelSource() = default;
+    virtual IntRect bounds() const = 0;
+    // `count` pixels of row `y` from column `x`, all within bounds().
+    virtual void fetch(int x, int y, int count, uint32_t* out) const = 0;
+    // The surface itself when its values need no conversion.
+    virtual const Surface* direct() const { return nullptr; }
+};
+
+enum class StretchMode { AndScans, OrScans, DeleteScans };
+
+// On/off lengths in pixels of a dashed thin pen.
+struct DashPattern {
+    std::array<uint8_t, 6> lengths {};
+    int count = 0;
+    bool drawsAt(int step) const;
+};
+
+class Painter {
+public:
+    // `clip` is in surface coordinates; it is cut to the surface here.
+    Painter(Surface& surface, const Region& clip);
+    ~Painter();
+    Painter(Painter&&) noexcept = default;
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    Surface& surface() { return *m_surface; }
+    const IntRect& clipBounds() const { return m_clipBounds; }
+
+    void fillRect(const IntRect& rect, const Paint& paint, int rop2);
+    void fillRegion(const Region& region, const Paint& paint, int rop2);
+    void fillSpan(int y, int left, int right, const Paint& paint, int rop2);
+    void plot(int x, int y, const Paint& paint, int rop2);
+
+    // Bresenham from `from` up to, not including, `to`; `gaps` paints the
+    // off steps of a dashed pen in opaque mode.
+    void drawThinLine(IntPoint from, IntPoint to, const Paint& pen, int rop2, const DashPattern* dashes = nullptr,
+        const Paint* gaps = nullptr);
+    // Every pixel whose centre lies within width / 2 of the segment.
+    void drawWideLine(IntPoint from, IntPoint to, int width, const Paint& pen, int rop2);
+    // The pixels of `outer` whose centres lie in its inscribed ellipse,
+    // the pen on those outside the ellipse inscribed in `inner`.
+    void drawEllipse(const IntRect& outer, const IntRect& inner, const Paint* pen, const Paint* fill, int rop2);
+
+    // Sets `foreground` where a bit of the 1-bit image is on, leftmost pixel in the high bit.
+    void drawBitmask(IntPoint origin, int width, int height, const uint8_t* bits, int bytesPerRow, uint32_t foreground);
+
+    // `dest` at the source point `sourceOrigin`, same size; the ternary
+    // operation combines pattern, source and destination.
+    void transfer(
+        const IntRect& dest, const PixelSource& source, IntPoint sourceOrigin, const Paint* pattern, uint8_t rop3);
+    // `dest` filled from `sourceRect` scaled; mirrored along an axis when asked.
+    void stretch(const IntRect& dest, bool mirrorX, bool mirrorY, const PixelSource& source, const IntRect& sourceRect,
+        StretchMode mode, const Paint* pattern, uint8_t rop3);
+
+private:
+    template<class Unit> void spanRop2(int y, int left, int right, const Paint& paint, int rop2);
+    template<class Unit>
+    void combineRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
+    void combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
+    void noteDamage(int left, int top, int right, int bottom);
+    template<class Inside> void plotIf(int x, int y, const Paint& paint, int rop2, Inside inside);
+
+    Surface* m_surface;
+    std::vector<IntRect> m_clip;
+    IntRect m_clipBounds;
+    IntRect m_damage;
+};
+
+}

@@ -1,0 +1,14 @@
+// The shared objects every context starts with: stock pens, brushes, the
+// system font, the default palette and the 1 x 1 monochrome bitmap of a
+// new memory context. They are made once and survive DeleteObject.
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+namespace gdi {
+
+void ensureStockObjects();
+HGDIOBJ stockObject(int index);
+HBITMAP defaultBitmap();
+
+}
