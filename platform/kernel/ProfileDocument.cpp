@@ -48,14 +48,6 @@ ProfileDocument::ProfileDocument(std::string_view text)
         m_lines.push_back(parseLine(std::string(text.substr(start, end - start))));
         start = end;
     }
-    // New lines end as the file's lines already do.
-    for (const Line& line : m_lines) {
-        if (line.hasLineEnd()) {
-            bool crlf = line.bytes.size() >= 2 && line.bytes[line.bytes.size() - 2] == '\r';
-            m_lineEnd = crlf ? "\r\n" : "\n";
-            break;
-        }
-    }
 }
 
 ProfileDocument::Line ProfileDocument::parseLine(std::string bytes)
@@ -210,14 +202,26 @@ size_t ProfileDocument::insertionPoint(const Range& range) const
     return (lastKey ? lastKey : lastFilled) + 1;
 }
 
+std::string_view ProfileDocument::lineEnd() const
+{
+    // New lines end as the file's lines already do, and in CR LF when none
+    // has ended yet.
+    for (const Line& line : m_lines) {
+        if (line.hasLineEnd())
+            return line.lineEnd();
+    }
+    return "\r\n";
+}
+
 void ProfileDocument::insertLine(size_t index, std::string content)
 {
+    std::string end(lineEnd());
     // A last line without its line end gets one, or the new line would join it.
     if (index > 0 && !m_lines[index - 1].hasLineEnd()) {
         Line& previous = m_lines[index - 1];
-        previous = parseLine(previous.bytes + m_lineEnd);
+        previous = parseLine(previous.bytes + end);
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), parseLine(content + m_lineEnd));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), parseLine(content + end));
 }
 
 void ProfileDocument::setValue(std::string_view section, std::string_view key, std::string_view value)
@@ -233,10 +237,7 @@ void ProfileDocument::setValue(std::string_view section, std::string_view key, s
     }
     if (auto index = findKey(*range, key)) {
         Line& line = m_lines[*index];
-        std::string lineEnd;
-        if (line.hasLineEnd())
-            lineEnd = line.bytes.size() >= 2 && line.bytes[line.bytes.size() - 2] == '\r' ? "\r\n" : "\n";
-        line = parseLine(keyLine + lineEnd);
+        line = parseLine(keyLine + std::string(line.lineEnd()));
         return;
     }
     insertLine(insertionPoint(*range), std::move(keyLine));

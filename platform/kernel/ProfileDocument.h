@@ -55,6 +55,12 @@ private:
         std::string_view name() const { return std::string_view(bytes).substr(nameStart, nameLength); }
         std::string_view rawValue() const { return std::string_view(bytes).substr(valueStart, valueLength); }
         bool hasLineEnd() const { return !bytes.empty() && bytes.back() == '\n'; }
+        std::string_view lineEnd() const
+        {
+            if (!hasLineEnd())
+                return {};
+            return bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r' ? "\r\n" : "\n";
+        }
     };
     struct Range {
         size_t begin; // the section's header line
@@ -67,10 +73,10 @@ private:
     std::optional<size_t> findKey(const Range& range, std::string_view key) const;
     size_t insertionPoint(const Range& range) const;
     std::vector<std::string_view> namesOf(LineKind kind, size_t begin, size_t end) const;
+    std::string_view lineEnd() const;
     void insertLine(size_t index, std::string content);
 
     std::vector<Line> m_lines;
-    std::string m_lineEnd = "\r\n";
 };
 
 }

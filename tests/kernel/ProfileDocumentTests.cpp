@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileEdits,
             { { Edit::RemoveKey, "A", "k", nullptr } }, "[A]\nx=2\n[B]\nk=4\n" },
         EditCase { "RemoveSectionTakesEverySectionOfTheName", "top\n[A]\nk=1\n\n[B]\nj=2\n[ a ]\nm=3\n",
             { { Edit::RemoveSection, "A", nullptr, nullptr } }, "top\n[B]\nj=2\n" },
+        EditCase { "EmptiedTextEndsLinesAsANewFile", "[A]\nk=1\n",
+            { { Edit::RemoveSection, "A", nullptr, nullptr }, { Set, "B", "k", "v" } }, "[B]\r\nk=v\r\n" },
         EditCase { "KeysBeforeTheFirstSectionBelongToNone", "k=1\n", { { Set, "A", "k", "2" } }, "k=1\n\n[A]\nk=2\n" }),
     [](const auto& info) { return info.param.name; });
 
