@@ -1,0 +1,189 @@
+#include "desktop/DesktopSession.h"
+
+#include "desktop/Desktop.h"
+#include "desktop/Handover.h"
+#include "desktop/Programs.h"
+#include "desktop/frontend/HeadlessFrontEnd.h"
+#include "desktop/frontend/SdlFrontEnd.h"
+#include "desktop/programs/BundledPrograms.h"
+#include "platform/gdi/Display.h"
+#include "platform/kernel/Module.h"
+#include "platform/user/Session.h"
+#include "platform/user/User.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace desktop {
+
+namespace {
+
+    constexpr int MaxMonitorSide = 8192;
+
+}
+
+DesktopSession::DesktopSession(
+    SessionOptions options, EnvironmentLookup environment, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options))
+    , m_environment(std::move(environment))
+    , m_out(out)
+    , m_err(err)
+{
+}
+
+DesktopSession::~DesktopSession()
+{
+    m_listener.reset();
+    m_player.reset();
+    if (m_desktopStarted)
+        endDesktop();
+    m_frontEnd.reset();
+}
+
+int DesktopSession::fail(const std::string& message)
+{
+    m_err << "orven: " << message << "\n";
+    return 1;
+}
+
+int DesktopSession::run()
+{
+    if (m_options.help) {
+        m_out << usageText();
+        return 0;
+    }
+    if (m_options.version) {
+        m_out << "orven " << ORVEN_VERSION << "\n";
+        return 0;
+    }
+
+    ProgramRegistry& programs = ProgramRegistry::the();
+    registerBundledPrograms(programs);
+    if (m_options.slides && !programs.isAvailable("slides"))
+        return fail("--slides: the slide viewer is not part of this build yet");
+
+    std::string error;
+    if (m_options.script) {
+        m_script = script::Script::open(*m_options.script, error);
+        if (!m_script)
+            return fail(error);
+        if (auto fault = m_script->firstFault(programs)) {
+            m_err << m_script->name() << ":" << fault->number << ": " << fault->error << "\n";
+            return 1;
+        }
+    }
+
+    bool windowed = !m_options.headless;
+    std::string socketPath = handoverSocketPath(m_environment);
+    if (windowed && !m_options.script) {
+        switch (handOverStart(socketPath)) {
+        case HandoverResult::Accepted:
+            return 0;
+        case HandoverResult::NoAnswer:
+            return fail("a session of this user listens at " + socketPath + " but does not answer");
+        case HandoverResult::NoSession:
+            break;
+        }
+    }
+
+    int width = m_options.width;
+    int height = m_options.height;
+    if (windowed) {
+        auto frontEnd = SdlFrontEnd::connect(error);
+        if (frontEnd && m_options.fullscreen && !m_options.screenGiven && frontEnd->monitorSize(width, height)) {
+            width = std::min(width, MaxMonitorSide);
+            height = std::min(height, MaxMonitorSide);
+        }
+        ClockSource clock = m_options.script ? ClockSource::Virtual : ClockSource::RealTime;
+        if (!frontEnd || !frontEnd->openWindow(width, height, m_options.zoom, m_options.fullscreen, clock, error)) {
+            m_err << "orven: cannot open a window on the display: " << error << "\n"
+                  << "Without a display, run the session headless from a script:\n"
+                  << "    orven --headless --script FILE\n";
+            return 1;
+        }
+        m_frontEnd = std::move(frontEnd);
+    } else {
+        m_frontEnd = std::make_unique<HeadlessFrontEnd>();
+    }
+
+    if (!startDesktop({ width, height, m_options.depth, m_options.windowsDirectory }, error))
+        return fail(error);
+    m_desktopStarted = true;
+    if (windowed) {
+        m_listener = HandoverListener::listen(socketPath, error);
+        if (!m_listener)
+            m_err << "orven: later starts cannot hand over to this session: " << error << "\n";
+    }
+    if (m_script)
+        m_player
+            = std::make_unique<script::ScriptPlayer>(*m_script, script::ScriptContext { programs, m_printers, m_out });
+
+    user::setIdleHook([this] { return onIdle(); });
+    if (!m_player)
+        startDefaultProgram();
+    while (!user::sessionEnding()) {
+        user::runUntilIdle();
+        if (!onIdle())
+            break;
+    }
+    user::requestSessionEnd();
+
+    if (m_player && m_player->state() == script::ScriptPlayer::State::Failed) {
+        m_err << m_player->failure() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+bool DesktopSession::endSession()
+{
+    user::requestSessionEnd();
+    return false;
+}
+
+bool DesktopSession::onIdle()
+{
+    if (user::sessionEnding())
+        return false;
+    m_frontEnd->present();
+    if (!m_frontEnd->pump(m_player ? InputWait::Poll : InputWait::Block))
+        return endSession();
+    if (m_listener) {
+        for (int starts = m_listener->poll(); starts > 0; --starts)
+            startDefaultProgram();
+        if (user::sessionEnding())
+            return false;
+    }
+    if (m_player)
+        return m_player->runNext() ? true : endSession();
+    if (m_programStarted && everyProgramEnded())
+        return endSession();
+    return true;
+}
+
+void DesktopSession::startDefaultProgram()
+{
+    ProgramRegistry& programs = ProgramRegistry::the();
+    m_programStarted = true;
+    if (programs.isAvailable("orven")) {
+        programs.start("orven", {}, SW_SHOWNORMAL);
+        return;
+    }
+    // Until ORVEN is part of the build, a window of the test program
+    // shows that the session works.
+    gdi::DisplayInfo display = gdi::displayInfo();
+    int width = std::min(480, display.width);
+    int height = std::min(320, display.height);
+    programs.start("window",
+        { "Test window", std::to_string((display.width - width) / 2), std::to_string((display.height - height) / 2),
+            std::to_string(width), std::to_string(height), "caption", "color=C0C0C0" },
+        SW_SHOWNORMAL);
+}
+
+bool DesktopSession::everyProgramEnded() const
+{
+    const auto& tasks = kernel::tasks();
+    return std::none_of(tasks.begin(), tasks.end(), [](const kernel::Task& task) { return task.running; });
+}
+
+}

@@ -1,0 +1,46 @@
+// One run of the `orven` command: the desktop with its front end, the
+// script or the program started at once, the hand-over socket, and the
+// loop that lasts until the session ends.
+#pragma once
+
+#include "desktop/SessionOptions.h"
+#include "desktop/frontend/FrontEnd.h"
+#include "desktop/script/ScriptPlayer.h"
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+namespace desktop {
+
+class HandoverListener;
+
+class DesktopSession {
+public:
+    DesktopSession(SessionOptions options, EnvironmentLookup environment, std::ostream& out, std::ostream& err);
+    ~DesktopSession();
+
+    // Runs the session to its end; returns the exit status of the command.
+    int run();
+
+private:
+    bool onIdle();
+    bool endSession();
+    void startDefaultProgram();
+    bool everyProgramEnded() const;
+    int fail(const std::string& message);
+
+    SessionOptions m_options;
+    EnvironmentLookup m_environment;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::unique_ptr<FrontEnd> m_frontEnd;
+    std::unique_ptr<script::Script> m_script;
+    std::unique_ptr<script::ScriptPlayer> m_player;
+    std::unique_ptr<HandoverListener> m_listener;
+    std::vector<script::PrinterCommand> m_printers;
+    bool m_desktopStarted = false;
+    bool m_programStarted = false;
+};
+
+}

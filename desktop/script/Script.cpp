@@ -1,0 +1,115 @@
+#include "desktop/script/Script.h"
+
+#include "desktop/Utf8.h"
+#include "desktop/script/Arguments.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace desktop::script {
+
+namespace {
+
+    std::vector<std::string> splitLines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(std::move(line));
+        return lines;
+    }
+
+    bool isBlankOrComment(std::string_view line)
+    {
+        size_t first = line.find_first_not_of(" \t");
+        return first == std::string_view::npos || line[first] == '#';
+    }
+
+}
+
+std::unique_ptr<Script> Script::open(const std::string& path, std::string& error)
+{
+    std::unique_ptr<Script> script(new Script);
+    if (path == "-") {
+        script->m_name = "<stdin>";
+        script->m_stream = &std::cin;
+        return script;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read script " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = "cannot read script " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    script->m_name = path;
+    script->m_lines = splitLines(text.str());
+    return script;
+}
+
+std::unique_ptr<Script> Script::fromText(std::string name, std::string text)
+{
+    std::unique_ptr<Script> script(new Script);
+    script->m_name = std::move(name);
+    script->m_lines = splitLines(text);
+    return script;
+}
+
+bool Script::readLine(std::string& line)
+{
+    if (m_stream)
+        return static_cast<bool>(std::getline(*m_stream, line));
+    if (m_nextLine >= m_lines.size())
+        return false;
+    line = m_lines[m_nextLine++];
+    return true;
+}
+
+std::optional<ScriptLine> Script::parseLine(int number, std::string text, const ProgramRegistry& programs)
+{
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    ScriptLine line;
+    line.number = number;
+    if (!isValidUtf8(text)) {
+        line.error = "line is not valid UTF-8";
+        return line;
+    }
+    if (isBlankOrComment(text))
+        return std::nullopt;
+    auto arguments = splitArguments(text, line.error);
+    if (arguments)
+        line.command = parseCommand(*arguments, programs, line.error);
+    return line;
+}
+
+std::optional<ScriptLine> Script::next(const ProgramRegistry& programs)
+{
+    std::string text;
+    while (readLine(text)) {
+        if (auto line = parseLine(++m_lineNumber, std::move(text), programs))
+            return line;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptLine> Script::firstFault(const ProgramRegistry& programs) const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        auto line = parseLine(static_cast<int>(i + 1), m_lines[i], programs);
+        if (line && !line->command)
+            return line;
+    }
+    return std::nullopt;
+}
+
+}
