@@ -3,8 +3,8 @@
 //
 //     orven_res_preview OUTDIR
 //
-// toolbar.png      the bitmap, 8 times, a grey line between the images
-// buttons.png      every image on a raised button face, 4 times
+// toolbar.png      the images, 10 times, five to a row
+// buttons.png      every image on a raised button face, 3 times
 // icon.png         the icon on the desktop colour, 8 times
 // cursor_ID.png    each cursor, 8 times, over light grey (left half) and
 //                  dark blue (right half), the hot spot ringed in red
@@ -125,13 +125,16 @@ bool bit(const std::vector<uint8_t>& mask, int x, int y)
 void renderToolbar(const std::vector<uint8_t>& dib, const std::string& dir)
 {
     Canvas bitmap = decodeDib(dib);
-    const int scale = 8;
+    const int scale = 10, gap = 4, columns = 5;
     const int images = bitmap.width() / 16;
-    Canvas out(images * (16 * scale + 2), bitmap.height() * scale, 0x808080);
-    for (int k = 0; k < images; ++k)
+    const int rows = (images + columns - 1) / columns;
+    Canvas out(columns * (16 * scale + gap) + gap, rows * (bitmap.height() * scale + gap) + gap, 0x808080);
+    for (int k = 0; k < images; ++k) {
+        int left = gap + k % columns * (16 * scale + gap), top = gap + k / columns * (bitmap.height() * scale + gap);
         for (int y = 0; y < bitmap.height(); ++y)
             for (int x = 0; x < 16; ++x)
-                out.fill(k * (16 * scale + 2) + x * scale, y * scale, scale, scale, bitmap.get(k * 16 + x, y));
+                out.fill(left + x * scale, top + y * scale, scale, scale, bitmap.get(k * 16 + x, y));
+    }
     out.writePng(dir + "/toolbar.png");
 
     // Buttons of 24 x 22 as the strip draws them: white top-left edge,
@@ -147,7 +150,7 @@ void renderToolbar(const std::vector<uint8_t>& dib, const std::string& dir)
             for (int x = 0; x < 16; ++x)
                 strip.set(left + 4 + x, top + 3 + y, bitmap.get(k * 16 + x, y));
     }
-    enlarged(strip, 4).writePng(dir + "/buttons.png");
+    enlarged(strip, 3).writePng(dir + "/buttons.png");
 }
 
 void renderIcon(const kernel::IconImage& icon, const std::string& dir)
