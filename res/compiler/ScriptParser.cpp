@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 namespace rc {
@@ -79,6 +80,10 @@ namespace {
         {
             while (peek().kind != TokenKind::End)
                 statement();
+            for (const auto& [icon, line] : m_iconControls) {
+                if (!m_result.module.icons.count(icon))
+                    fail("the dialog shows icon " + std::to_string(icon) + ", which the script does not define", line);
+            }
             return std::move(m_result);
         }
 
@@ -202,15 +207,17 @@ namespace {
         Flags flags()
         {
             Flags result;
-            do {
+            for (;;) {
                 if (peekName("NOT")) {
                     take();
                     result.cleared |= primary();
                 } else {
                     result.set |= primary();
                 }
-            } while (peek().kind == TokenKind::Bar && (take(), true));
-            return result;
+                if (peek().kind != TokenKind::Bar)
+                    return result;
+                take();
+            }
         }
 
         void statement()
@@ -300,10 +307,15 @@ namespace {
             dialog.cy = unit();
             dialogOptions(dialog);
             expectName("BEGIN");
+            std::set<int16_t> ids;
             while (!peekName("END")) {
                 if (peek().kind == TokenKind::End)
                     fail("DIALOG without END");
+                int controlLine = peek().line;
                 dialog.items.push_back(control());
+                int16_t controlId = dialog.items.back().id;
+                if (controlId != -1 && !ids.insert(controlId).second)
+                    fail("control id " + std::to_string(controlId) + " is used twice in the dialog", controlLine);
             }
             take();
             if (!m_result.module.dialogs.emplace(id, std::move(dialog)).second)
@@ -361,10 +373,14 @@ namespace {
                 item.text = string();
                 expect(TokenKind::Comma, "','");
                 break;
-            case Operands::Icon:
-                item.text = std::to_string(resourceId());
+            case Operands::Icon: {
+                int line = peek().line;
+                WORD icon = resourceId();
+                m_iconControls.emplace_back(icon, line);
+                item.text = std::to_string(icon);
                 expect(TokenKind::Comma, "','");
                 break;
+            }
             case Operands::NoText:
                 break;
             case Operands::Generic:
@@ -411,6 +427,7 @@ namespace {
         std::vector<Token> m_tokens;
         size_t m_next = 0;
         Symbols m_symbols;
+        std::vector<std::pair<WORD, int>> m_iconControls; // icon id and line, checked at the end
         CompiledScript m_result;
     };
 

@@ -64,7 +64,12 @@ protected:
 
 TEST_F(ScriptCompiler, DialogControlsTakeTheirKindsFlagsAndTheGivenOnes)
 {
+    std::string rows;
+    for (int y = 0; y < 32; ++y)
+        rows += std::string(32, 'b') + "\n";
+    write("icon.txt", "size 32 32\nlegend b blue\npicture\n" + rows);
     auto compiled = compile("#include \"ids.h\"\n"
+                            "2 ICON \"icon.txt\"\n"
                             "IDD_ONE DIALOG 1, 2, 30, 40\n"
                             "STYLE WS_POPUP | WS_CAPTION\n"
                             "CAPTION \"A \"\"b\"\"\"\n"
@@ -75,6 +80,8 @@ TEST_F(ScriptCompiler, DialogControlsTakeTheirKindsFlagsAndTheGivenOnes)
                             "  CONTROL \"\", 65535, \"STATIC\", SS_BLACKFRAME, -5, 0, 3, 4, WS_EX_TRANSPARENT\n"
                             "  EDITTEXT IDD_ONE, 1, 2, 3, 4, ES_AUTOHSCROLL\n"
                             "END\n");
+    EXPECT_EQ(compiled.module.icons.at(2).colors, std::vector<uint8_t>(1024, 12));
+    EXPECT_EQ(compiled.module.icons.at(2).andMask, std::vector<uint8_t>(128, 0));
     ASSERT_TRUE(compiled.module.dialogs.count(7));
     const kernel::DialogTemplate& dialog = compiled.module.dialogs.at(7);
     EXPECT_EQ(dialog.style, DWORD(WS_POPUP | WS_CAPTION | DS_SETFONT));
@@ -165,6 +172,10 @@ TEST_F(ScriptCompiler, FaultsAreToldByFileAndLine)
         { "1 CURSOR \"colour.txt\"\n", "colour.txt:6: a cursor cannot show red (column 1)" },
         { "1 CURSOR \"pen.txt\"\n1 CURSOR \"pen.txt\"\n", "test.rc:2: CURSOR 1 is defined twice" },
         { "#define X 1\n", "test.rc:1: only #include \"file\" is understood" },
+        { "1 DIALOG 0, 0, 1, 1\nBEGIN\n  LTEXT \"a\", 5, 0, 0, 1, 1\n  LTEXT \"b\", 5, 0, 0, 1, 1\nEND\n",
+            "test.rc:4: control id 5 is used twice in the dialog" },
+        { "1 DIALOG 0, 0, 1, 1\nBEGIN\n  ICON 3, -1, 0, 0, 1, 1\nEND\n",
+            "test.rc:3: the dialog shows icon 3, which the script does not define" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
