@@ -375,6 +375,12 @@ HGDIOBJ DeviceContext::select(HGDIOBJ object)
     return HandleTable::handleOf<HGDIOBJ>(previous);
 }
 
+HPALETTE DeviceContext::selectPalette(HPALETTE palette)
+{
+    uint32_t previous = replaceSelection(m_state.palette, HandleTable::valueOf(palette), HandleKind::Palette);
+    return HandleTable::handleOf<HPALETTE>(previous);
+}
+
 int DeviceContext::save()
 {
     m_saved.push_back(m_state);

@@ -26,6 +26,7 @@ struct DCState {
     uint32_t brush = 0;
     uint32_t font = 0;
     uint32_t palette = 0;
+    bool paletteInBackground = false;
     uint32_t bitmap = 0;
     int rop2 = R2_COPYPEN;
     COLORREF textColor = RGB(0, 0, 0);
@@ -55,6 +56,9 @@ public:
     // The surface drawing lands on; null when there is none.
     Surface* surface();
     PixelFormat format();
+    // The format of bitmaps made compatible with this context: a memory
+    // context's is that of its selected bitmap.
+    PixelFormat compatibleFormat() { return m_kind == DCKind::Memory ? format() : m_device->format(); }
     ColorMatcher colors();
 
     DCState& state() { return m_state; }
@@ -90,6 +94,7 @@ public:
     std::optional<Paint> brushPaint(const Brush& brush);
 
     HGDIOBJ select(HGDIOBJ object);
+    HPALETTE selectPalette(HPALETTE palette);
     int save();
     bool restore(int level);
 
@@ -109,5 +114,6 @@ private:
 };
 
 DeviceContext* lookupDC(HDC dc);
+HBITMAP createBitmapOf(int width, int height, PixelFormat format);
 
 }
