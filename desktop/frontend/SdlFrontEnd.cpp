@@ -69,6 +69,13 @@ namespace {
         }
     }
 
+    // Keys whose press the windowing layer turns into a character that text
+    // input delivers as well.
+    bool typesCharacter(UINT key)
+    {
+        return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == VK_SPACE;
+    }
+
     std::optional<user::MouseButton> mouseButtonOf(Uint8 button)
     {
         switch (button) {
@@ -254,9 +261,20 @@ void SdlFrontEnd::handle(const SDL_Event& event)
                 clampX(event.button.x), clampY(event.button.y));
         break;
     case SDL_KEYDOWN:
+        if (auto key = virtualKeyOf(event.key.keysym.sym)) {
+            // A key that types a character reaches the session as that
+            // character (SDL_TEXTINPUT, which knows the keyboard layout and
+            // the input method); as a key only in a shortcut.
+            bool shortcut = event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT);
+            if (typesCharacter(*key) && !shortcut)
+                break;
+            m_keysDown.insert(*key);
+            user::injectKey(*key, user::KeyAction::Press);
+        }
+        break;
     case SDL_KEYUP:
-        if (auto key = virtualKeyOf(event.key.keysym.sym))
-            user::injectKey(*key, event.type == SDL_KEYDOWN ? user::KeyAction::Press : user::KeyAction::Release);
+        if (auto key = virtualKeyOf(event.key.keysym.sym); key && m_keysDown.erase(*key))
+            user::injectKey(*key, user::KeyAction::Release);
         break;
     case SDL_TEXTINPUT:
         if (auto codePoints = decodeUtf8(event.text.text)) {

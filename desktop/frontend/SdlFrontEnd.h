@@ -9,6 +9,7 @@
 #include "platform/kernel/Module.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
     std::vector<uint32_t> m_staging;
     gdi::IntRect m_cursorShown; // where the cursor was drawn last, empty when hidden
     const kernel::CursorImage* m_cursorImage = nullptr;
+    std::set<UINT> m_keysDown; // pressed as keys, so released as keys
 };
 
 }

@@ -4,10 +4,8 @@
 #include "desktop/programs/TestWindow.h"
 
 #ifdef ORVEN_PROGRAM_LINKED
+#include "app/OrvenEntry.h"
 #include "res/OrvenResources.h"
-
-// The ORVEN program's entry point (app/).
-int OrvenEntry(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int cmdShow);
 #endif
 
 namespace desktop {

@@ -1,0 +1,433 @@
+// The `orven` command run as a user runs it: scripts from tests/e2e/scripts,
+// their dumps and shots checked.
+#include "tests/desktop/ImageFiles.h"
+#include "tests/desktop/JsonValue.h"
+#include "tests/e2e/OrvenProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace desktop::testing {
+namespace {
+
+    namespace fs = std::filesystem;
+
+    constexpr int64_t makeLong(int low, int high)
+    {
+        return static_cast<int32_t>(
+            (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
+    }
+
+    std::string scriptPath(const std::string& name)
+    {
+        return std::string(ORVEN_E2E_SCRIPTS) + "/" + name;
+    }
+
+    class EndToEnd : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            m_dir = fs::temp_directory_path()
+                / ("orven-e2e-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+            fs::remove_all(m_dir);
+            fs::create_directories(m_dir);
+        }
+        void TearDown() override
+        {
+            if (!HasFailure())
+                fs::remove_all(m_dir);
+        }
+
+        // A headless session on `script` with its own Windows directory.
+        RunResult play(const std::string& script, std::vector<std::string> extra = {}, const std::string& input = {},
+            const EnvironmentChanges& environment = {})
+        {
+            std::vector<std::string> arguments
+                = { "--headless", "--windir", (m_dir / "windows").string(), "--script", script };
+            arguments.insert(arguments.end(), extra.begin(), extra.end());
+            return runOrven(arguments, m_dir.string(), input, environment);
+        }
+
+        JsonValue readDump(const std::string& name = "state.json")
+        {
+            std::ifstream file(m_dir / name);
+            std::stringstream text;
+            text << file.rdbuf();
+            std::string error;
+            auto value = JsonValue::parse(text.str(), &error);
+            EXPECT_TRUE(value) << name << ": " << error;
+            return value.value_or(JsonValue {});
+        }
+
+        std::string write(const std::string& name, const std::string& text)
+        {
+            std::ofstream(m_dir / name) << text;
+            return (m_dir / name).string();
+        }
+
+        fs::path m_dir;
+    };
+
+    const JsonValue* windowTitled(const JsonValue& dump, const std::string& title)
+    {
+        for (const auto& window : dump["windows"].asArray()) {
+            if (window["title"].asString() == title)
+                return &window;
+        }
+        return nullptr;
+    }
+
+    std::vector<int64_t> rectOf(const JsonValue& rect)
+    {
+        std::vector<int64_t> values;
+        for (const auto& value : rect.asArray())
+            values.push_back(value.asInt());
+        return values;
+    }
+
+    // The messages a test window received: [name, wParam, lParam] each.
+    const JsonValue::Array& messagesOf(const JsonValue& dump, const JsonValue& window)
+    {
+        return dump["messages"][std::to_string(window["id"].asInt())].asArray();
+    }
+
+    bool received(const JsonValue::Array& log, const std::string& name, int64_t wParam, int64_t lParam)
+    {
+        for (const auto& message : log) {
+            if (message[0].asString() == name && message[1].asInt() == wParam && message[2].asInt() == lParam)
+                return true;
+        }
+        return false;
+    }
+
+    int countOf(const JsonValue::Array& log, const std::string& name)
+    {
+        int count = 0;
+        for (const auto& message : log)
+            count += message[0].asString() == name;
+        return count;
+    }
+
+    std::vector<int64_t> wParamsOf(const JsonValue::Array& log, const std::string& name)
+    {
+        std::vector<int64_t> values;
+        for (const auto& message : log) {
+            if (message[0].asString() == name)
+                values.push_back(message[1].asInt());
+        }
+        return values;
+    }
+
+    void expectTwoWindowsState(const JsonValue& dump)
+    {
+        EXPECT_EQ(dump["screen"]["width"].asInt(), 1024);
+        EXPECT_EQ(dump["screen"]["height"].asInt(), 768);
+        EXPECT_EQ(dump["screen"]["planes"].asInt(), 1);
+        EXPECT_EQ(dump["screen"]["bits"].asInt(), 24);
+        // Two clicks of three input events each.
+        EXPECT_EQ(dump["clock"].asInt(), 60);
+        EXPECT_EQ(dump["cursor"]["x"].asInt(), 150);
+        EXPECT_EQ(dump["cursor"]["y"].asInt(), 100);
+        EXPECT_EQ(dump["cursor"]["count"].asInt(), 0);
+        EXPECT_TRUE(dump["cursor"]["visible"].asBool());
+        EXPECT_EQ(dump["cursor"]["shape"].asString(), "arrow");
+        EXPECT_TRUE(dump["capture"].isNull());
+        EXPECT_EQ(dump["beeps"].asInt(), 0);
+
+        ASSERT_GE(dump["windows"].size(), 2u);
+        const JsonValue& blue = dump["windows"][0];
+        const JsonValue& red = dump["windows"][1];
+        EXPECT_EQ(blue["title"].asString(), "Blue one");
+        EXPECT_EQ(red["title"].asString(), "Red");
+        EXPECT_EQ(dump["active"].asInt(), blue["id"].asInt());
+        EXPECT_EQ(dump["focus"].asInt(), blue["id"].asInt());
+        for (const JsonValue* window : { &blue, &red }) {
+            EXPECT_EQ((*window)["program"].asString(), "window");
+            EXPECT_EQ((*window)["class"].asString(), "OrvenTestWindow");
+            EXPECT_TRUE((*window)["visible"].asBool());
+            EXPECT_FALSE((*window)["iconic"].asBool());
+            EXPECT_FALSE((*window)["topmost"].asBool());
+            EXPECT_TRUE((*window)["enabled"].asBool());
+            EXPECT_TRUE((*window)["owner"].isNull());
+            EXPECT_EQ((*window)["children"].size(), 0u);
+        }
+        EXPECT_EQ(rectOf(red["rect"]), (std::vector<int64_t> { 10, 10, 110, 90 }));
+        EXPECT_EQ(rectOf(red["client"]), (std::vector<int64_t> { 10, 10, 110, 90 }));
+        EXPECT_EQ(rectOf(blue["rect"]), (std::vector<int64_t> { 60, 40, 180, 130 }));
+        auto client = rectOf(blue["client"]);
+        EXPECT_GT(client[1], 40) << "a caption window's client area lies below its caption";
+
+        const auto& redLog = messagesOf(dump, red);
+        EXPECT_TRUE(received(redLog, "WM_LBUTTONDOWN", 1, makeLong(10, 10)));
+        EXPECT_TRUE(received(redLog, "WM_LBUTTONUP", 0, makeLong(10, 10)));
+        EXPECT_EQ(countOf(redLog, "WM_CREATE"), 1);
+        const auto& blueLog = messagesOf(dump, blue);
+        int x = 150 - static_cast<int>(client[0]);
+        int y = 100 - static_cast<int>(client[1]);
+        EXPECT_TRUE(received(blueLog, "WM_LBUTTONDOWN", 1, makeLong(x, y)));
+        EXPECT_GE(countOf(blueLog, "WM_PAINT"), 1);
+
+        ASSERT_EQ(dump["programs"].size(), 2u);
+        for (const auto& program : dump["programs"].asArray()) {
+            EXPECT_EQ(program["name"].asString(), "window");
+            EXPECT_TRUE(program["running"].asBool());
+            EXPECT_TRUE(program["result"].isNull());
+            EXPECT_GT(program["instance"].asInt(), 0);
+        }
+        EXPECT_EQ(dump["clipboard"].size(), 0u);
+        EXPECT_EQ(dump["printed"].size(), 0u);
+        for (const char* kind :
+            { "dc", "pen", "brush", "bitmap", "palette", "font", "region", "global", "local", "window" })
+            EXPECT_TRUE(dump["handles"][kind].isNumber()) << kind;
+        EXPECT_GE(dump["handles"]["window"].asInt(), 2);
+    }
+
+    TEST_F(EndToEnd, TwoTestWindowsTakeClicksAndShowInTheShots)
+    {
+        RunResult result = play(scriptPath("two_windows.orv"));
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        expectTwoWindowsState(readDump());
+
+        auto png = readPng((m_dir / "screen.png").string());
+        ASSERT_TRUE(png);
+        ASSERT_EQ(png->width, 1024);
+        ASSERT_EQ(png->height, 768);
+        EXPECT_EQ(png->at(20, 20), 0xFF0000u);
+        EXPECT_EQ(png->at(150, 100), 0x0000FFu);
+        EXPECT_EQ(png->at(109, 89), 0xFF0000u);
+        EXPECT_NE(png->at(5, 5), 0xFF0000u);
+        EXPECT_EQ(png->at(500, 500), png->at(5, 5)) << "the desktop shows one colour";
+
+        auto bmp = readBmp((m_dir / "screen.bmp").string());
+        ASSERT_TRUE(bmp);
+        EXPECT_EQ(bmp->bitCount, 24);
+        EXPECT_EQ(bmp->width, 1024);
+        EXPECT_EQ(bmp->height, 768);
+        for (auto [x, y] : { std::pair { 20, 20 }, { 150, 100 }, { 5, 5 }, { 1023, 767 } })
+            EXPECT_EQ(bmp->rgbAt(x, y), png->at(x, y)) << x << "," << y;
+    }
+
+    TEST_F(EndToEnd, DoubleClicksNeedTheWindowsClassAndTheTime)
+    {
+        RunResult result = play(scriptPath("double_click.orv"));
+        ASSERT_EQ(result.status, 0) << result.err;
+        JsonValue dump = readDump();
+        const JsonValue* window = windowTitled(dump, "Clicks");
+        ASSERT_TRUE(window);
+        const auto& log = messagesOf(dump, *window);
+        EXPECT_EQ(countOf(log, "WM_LBUTTONDBLCLK"), 1);
+        EXPECT_EQ(countOf(log, "WM_LBUTTONDOWN"), 3);
+        EXPECT_EQ(countOf(log, "WM_LBUTTONUP"), 4);
+        EXPECT_EQ(dump["clock"].asInt(), 50 + 500 + 30 + 500 + 30);
+    }
+
+    TEST_F(EndToEnd, TestProgramOptionsGrabHideTheCursorAndStayOnTop)
+    {
+        RunResult result = play(scriptPath("capture_and_cursor.orv"));
+        ASSERT_EQ(result.status, 0) << result.err;
+        JsonValue dump = readDump();
+        EXPECT_EQ(dump["cursor"]["count"].asInt(), -2);
+        EXPECT_FALSE(dump["cursor"]["visible"].asBool());
+        ASSERT_GE(dump["windows"].size(), 3u);
+        EXPECT_EQ(dump["windows"][0]["title"].asString(), "Top");
+        EXPECT_TRUE(dump["windows"][0]["topmost"].asBool());
+        const JsonValue* grab = windowTitled(dump, "Grab");
+        ASSERT_TRUE(grab);
+        EXPECT_EQ(dump["capture"].asInt(), (*grab)["id"].asInt());
+        const auto& log = messagesOf(dump, *grab);
+        EXPECT_TRUE(received(log, "WM_LBUTTONDOWN", 1, makeLong(10, 10)));
+        EXPECT_TRUE(received(log, "WM_MOUSEMOVE", 1, makeLong(-15, -15)));
+        EXPECT_TRUE(received(log, "WM_LBUTTONUP", 0, makeLong(-15, -15)));
+    }
+
+    TEST_F(EndToEnd, KeysTypedTextAndCloseReachTheWindow)
+    {
+        RunResult result = play(scriptPath("keys_and_close.orv"));
+        ASSERT_EQ(result.status, 0) << result.err;
+        JsonValue dump = readDump();
+        EXPECT_FALSE(windowTitled(dump, "Keys"));
+        ASSERT_EQ(dump["programs"].size(), 1u);
+        EXPECT_FALSE(dump["programs"][0]["running"].asBool());
+        EXPECT_EQ(dump["programs"][0]["result"].asInt(), 0);
+
+        ASSERT_EQ(dump["messages"].size(), 1u);
+        const auto& log = dump["messages"].asObject().begin()->second.asArray();
+        EXPECT_EQ(wParamsOf(log, "WM_KEYDOWN"), (std::vector<int64_t> { 0x10, 'A' }));
+        EXPECT_EQ(wParamsOf(log, "WM_KEYUP"), (std::vector<int64_t> { 'A', 0x10 }));
+        EXPECT_EQ(wParamsOf(log, "WM_CHAR"), (std::vector<int64_t> { 'A', 0xE9, 0x65E5 }));
+        for (const char* name : { "WM_CLOSE", "WM_DESTROY", "WM_NCDESTROY" })
+            EXPECT_EQ(countOf(log, name), 1) << name;
+    }
+
+    TEST_F(EndToEnd, ShotsKeepTheDisplaysDepth)
+    {
+        for (int depth : { 1, 4, 8, 16, 24, 32 }) {
+            SCOPED_TRACE("depth " + std::to_string(depth));
+            RunResult result = play(scriptPath("depth.orv"), { "--screen", "16x12", "--depth", std::to_string(depth) });
+            ASSERT_EQ(result.status, 0) << result.err;
+            JsonValue dump = readDump();
+            EXPECT_EQ(dump["screen"]["planes"].asInt(), depth == 4 ? 4 : 1);
+            EXPECT_EQ(dump["screen"]["bits"].asInt(), depth == 4 ? 1 : depth);
+
+            auto bmp = readBmp((m_dir / "screen.bmp").string());
+            ASSERT_TRUE(bmp);
+            size_t colors = depth <= 8 ? 1u << depth : 0;
+            size_t stride = ((16u * depth + 31) / 32) * 4;
+            EXPECT_EQ(bmp->type, 0x4D42);
+            EXPECT_EQ(bmp->bitCount, depth);
+            EXPECT_EQ(bmp->planes, 1);
+            EXPECT_EQ(bmp->width, 16);
+            EXPECT_EQ(bmp->height, 12);
+            EXPECT_EQ(bmp->compression, 0u);
+            EXPECT_EQ(bmp->headerSize, 40u);
+            EXPECT_EQ(bmp->colorTable.size(), colors);
+            EXPECT_EQ(bmp->offBits, 14 + 40 + colors * 4);
+            EXPECT_EQ(bmp->sizeImage, stride * 12);
+            EXPECT_EQ(bmp->fileSize, bmp->offBits + stride * 12);
+            EXPECT_EQ(bmp->actualSize, bmp->fileSize);
+
+            auto png = readPng((m_dir / "screen.png").string());
+            ASSERT_TRUE(png);
+            EXPECT_EQ(png->at(3, 3), 0xFFFFFFu);
+            EXPECT_EQ(bmp->rgbAt(3, 3), 0xFFFFFFu);
+            if (depth != 16)
+                EXPECT_EQ(bmp->rgbAt(12, 10), png->at(12, 10)) << "the desktop as the display holds it";
+        }
+    }
+
+    TEST_F(EndToEnd, ScriptFromStandardInputDumpsToStandardOutput)
+    {
+        RunResult result = play("-", {}, "start window Piped 0 0 10 10\ndump\n");
+        ASSERT_EQ(result.status, 0) << result.err;
+        auto dump = JsonValue::parse(result.out);
+        ASSERT_TRUE(dump) << result.out;
+        EXPECT_TRUE(windowTitled(*dump, "Piped"));
+
+        result = play("-", {}, "wait 1\nbogus\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "<stdin>:2: unknown command 'bogus'\n");
+    }
+
+    TEST_F(EndToEnd, AFailedLineEndsTheSessionWithItsPlace)
+    {
+        // A line that does not parse stops the script before anything runs.
+        std::string bad = write("bad.orv", "start window A 0 0 10 10\n\n# comment\nmove 1\ndump state.json\n");
+        RunResult result = play(bad);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, bad + ":4: move expects X Y\n");
+        EXPECT_FALSE(fs::exists(m_dir / "state.json"));
+
+        // A button that is not there fails when its line runs.
+        std::string missing = write("missing.orv", "start window A 0 0 10 10\ndump state.json\nbutton OK\nquit\n");
+        result = play(missing);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(missing + ":3: no visible, enabled button \"OK\""), std::string::npos) << result.err;
+        EXPECT_TRUE(fs::exists(m_dir / "state.json"));
+
+        for (const char* line : { "close Nobody", "settext 5 x", "minimize Nobody" }) {
+            std::string script = write("one.orv", std::string("start window A 0 0 10 10\n") + line + "\n");
+            result = play(script);
+            EXPECT_EQ(result.status, 1) << line;
+            EXPECT_NE(result.err.find(script + ":2: "), std::string::npos) << result.err;
+        }
+    }
+
+    TEST_F(EndToEnd, QuitEndsTheScriptAndEveryProgram)
+    {
+        std::string script = write("quit.orv", "start window A 0 0 10 10\nquit\ndump state.json\n");
+        RunResult result = play(script);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_FALSE(fs::exists(m_dir / "state.json"));
+    }
+
+    struct OptionCase {
+        std::vector<std::string> arguments;
+        int status;
+        const char* inOut; // expected in standard output
+        const char* inErr; // expected in standard error
+    };
+
+    TEST_F(EndToEnd, CommandLineOptions)
+    {
+        std::string script = write("empty.orv", "");
+        const OptionCase cases[] = {
+            { { "--help" }, 0, "Usage: orven", "" },
+            { { "--version" }, 0, "orven ", "" },
+            { { "--bogus" }, 2, "", "unknown option '--bogus'" },
+            { { "--depth", "7", "--headless", "--script", script }, 2, "", "Usage: orven" },
+            { { "--headless" }, 2, "", "--headless needs --script" },
+            { { "--headless", "--script", "/nonexistent.orv" }, 1, "", "cannot read script /nonexistent.orv" },
+            { { "--headless", "--script", script, "--slides", "deck.pdf" }, 1, "", "slide viewer" },
+            { { "--headless", "--script", script, "--windir", (m_dir / "new" / "windows").string() }, 0, "", "" },
+        };
+        for (const auto& c : cases) {
+            RunResult result = runOrven(c.arguments, m_dir.string());
+            SCOPED_TRACE(c.arguments[0]);
+            EXPECT_EQ(result.status, c.status) << result.err;
+            EXPECT_NE(result.out.find(c.inOut), std::string::npos) << result.out;
+            EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
+        }
+        EXPECT_TRUE(fs::is_directory(m_dir / "new" / "windows"));
+    }
+
+    TEST_F(EndToEnd, WithoutADisplayTheCommandShowsTheHeadlessForm)
+    {
+        RunResult result = runOrven({ "--script", scriptPath("two_windows.orv") }, m_dir.string(), {},
+            { { "DISPLAY", std::nullopt }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" } });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("orven --headless --script FILE"), std::string::npos) << result.err;
+    }
+
+    // The SDL front end on SDL's display-less driver: the same script, the
+    // same results as headless.
+    TEST_F(EndToEnd, TheWindowedFrontEndPlaysScriptsAlike)
+    {
+        fs::create_directories(m_dir / "run");
+        fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        RunResult result = runOrven(
+            { "--windir", (m_dir / "windows").string(), "--zoom", "2", "--script", scriptPath("two_windows.orv") },
+            m_dir.string(), {}, { { "SDL_VIDEODRIVER", "dummy" }, { "XDG_RUNTIME_DIR", (m_dir / "run").string() } });
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectTwoWindowsState(readDump());
+        EXPECT_FALSE(fs::exists(m_dir / "run" / "orven.socket")) << "the session takes its socket away";
+    }
+
+    TEST_F(EndToEnd, ASecondStartHandsOverToTheRunningSession)
+    {
+        fs::create_directories(m_dir / "run");
+        fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        EnvironmentChanges environment
+            = { { "SDL_VIDEODRIVER", "dummy" }, { "XDG_RUNTIME_DIR", (m_dir / "run").string() } };
+        OrvenProcess session(
+            { "--windir", (m_dir / "windows").string(), "--script", "-" }, m_dir.string(), environment);
+        ASSERT_TRUE(session.started());
+        session.write("start window First 0 0 20 20\n");
+        for (int i = 0; i < 500 && !fs::exists(m_dir / "run" / "orven.socket"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(m_dir / "run" / "orven.socket"));
+
+        OrvenProcess second({ "--windir", (m_dir / "windows").string() }, m_dir.string(), environment);
+        ASSERT_TRUE(second.started());
+        // The session answers when it is idle, which a script line makes it.
+        for (int i = 0; i < 500 && !second.hasEnded(); ++i) {
+            session.write("wait 1\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        RunResult handedOver = second.finish(10);
+        EXPECT_EQ(handedOver.status, 0) << handedOver.err;
+
+        session.write("dump state.json\nquit\n");
+        RunResult result = session.finish();
+        ASSERT_EQ(result.status, 0) << result.err;
+        JsonValue dump = readDump();
+        EXPECT_EQ(dump["programs"].size(), 2u) << "the handed-over start ran in the session";
+    }
+
+}
+}

@@ -1,0 +1,55 @@
+// Runs the `orven` command as a user would, for the end-to-end tests:
+// its own working directory and environment, standard input fed from the
+// test, standard output and error collected.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop::testing {
+
+struct RunResult {
+    int status = -1; // exit status, or -1 when killed by a signal or timed out
+    std::string out;
+    std::string err;
+};
+
+// Variables to set (a value) or to remove (nothing) for the child.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+class OrvenProcess {
+public:
+    OrvenProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+        const EnvironmentChanges& environment = {});
+    ~OrvenProcess();
+    OrvenProcess(const OrvenProcess&) = delete;
+    OrvenProcess& operator=(const OrvenProcess&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    void write(const std::string& text);
+    void closeInput();
+    // Whether the process has ended, without waiting.
+    bool hasEnded();
+    // Closes standard input, collects the output and waits for the end,
+    // killing the process after `timeoutSeconds`.
+    RunResult finish(int timeoutSeconds = 60);
+
+private:
+    int m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    int m_err = -1;
+    std::optional<int> m_status;
+    std::string m_collectedOut;
+    std::string m_collectedErr;
+};
+
+// The path of the `orven` binary under test.
+std::string orvenBinary();
+
+RunResult runOrven(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+    const std::string& input = {}, const EnvironmentChanges& environment = {});
+
+}
