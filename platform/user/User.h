@@ -460,6 +460,8 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EN_MAXTEXT 0x0501
 #define EN_HSCROLL 0x0601
 
+// Clicks a button as a press and release would (as the 32-bit system numbers it).
+#define BM_CLICK 0x00F5
 // Scroll bars
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L

@@ -1,0 +1,45 @@
+#include "platform/controls/SystemClasses.h"
+
+#include "platform/controls/Button.h"
+#include "platform/controls/ControlClass.h"
+#include "platform/controls/Dialog.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/WindowScrollValues.h"
+
+namespace controls {
+
+namespace {
+
+    void registerClass(const char* name, WNDPROC procedure, UINT style, LPCSTR cursor, int16_t windowExtra = 0)
+    {
+        UnregisterClass(name, nullptr);
+        WNDCLASS wc {};
+        wc.style = style | CS_GLOBALCLASS;
+        wc.lpfnWndProc = procedure;
+        wc.cbWndExtra = windowExtra;
+        wc.hCursor = LoadCursor(nullptr, cursor);
+        wc.lpszClassName = name;
+        RegisterClass(&wc);
+    }
+
+}
+
+void registerSystemClasses()
+{
+    ControlClass<Button>::forgetAll();
+    ControlClass<Static>::forgetAll();
+    ControlClass<Edit>::forgetAll();
+    ControlClass<ScrollBar>::forgetAll();
+    ControlClass<Dialog>::forgetAll();
+    forgetWindowScrollRanges();
+
+    registerClass("BUTTON", Button::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+    registerClass("STATIC", Static::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+    registerClass("EDIT", Edit::windowProc, CS_DBLCLKS, IDC_IBEAM);
+    registerClass("SCROLLBAR", ScrollBar::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+    registerClass(DialogClassName, DefDlgProc, CS_DBLCLKS, IDC_ARROW, DLGWINDOWEXTRA);
+}
+
+}
