@@ -1,9 +1,22 @@
 #include "tests/program/support/MainFrameProbe.h"
 
+#include <gtest/gtest.h>
+#include <stdexcept>
+
 CMainFrame* MainFrameProbe::find()
 {
     HWND hWnd = ::FindWindow(NULL, "ORVEN");
     return hWnd ? dynamic_cast<CMainFrame*>(AfxFindAttachedWindow(hWnd)) : nullptr;
+}
+
+MainFrameProbe MainFrameProbe::running()
+{
+    CMainFrame* pFrame = find();
+    if (!pFrame) {
+        ADD_FAILURE() << "ORVEN's strip is not there";
+        throw std::runtime_error("ORVEN is not running");
+    }
+    return MainFrameProbe(*pFrame);
 }
 
 FrameSnapshot MainFrameProbe::snapshot() const

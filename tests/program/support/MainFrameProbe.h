@@ -56,7 +56,10 @@ public:
 
     // The frame of the running ORVEN (the window titled "ORVEN"), or null.
     static CMainFrame* find();
+    // The probe of the running ORVEN; a test without one fails at once.
+    static MainFrameProbe running();
 
+    CMainFrame& frame() const { return m_frame; }
     FrameSnapshot snapshot() const;
     HWND hwnd() const { return m_frame.m_hWnd; }
     HWND toolBarHwnd() const { return m_frame.m_wndToolBar.m_hWnd; }

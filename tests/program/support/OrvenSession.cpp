@@ -8,32 +8,31 @@
 #include "platform/user/User.h"
 #include "res/OrvenResources.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace orventest {
 
 namespace {
 
-constexpr int kIdleRoundsToEnd = 50;
+    constexpr int kIdleRoundsToEnd = 50;
 
-std::string makeTemporaryDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "orven-program-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        ADD_FAILURE() << "cannot make a temporary Windows directory";
-    return pattern;
-}
+    std::string makeTemporaryDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orven-program-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "cannot make a temporary Windows directory";
+        return pattern;
+    }
 
-void closeOrven()
-{
-    if (HWND hWnd = ::FindWindow(NULL, "ORVEN"))
-        ::PostMessage(hWnd, WM_CLOSE, 0, 0);
-}
+    void closeOrven()
+    {
+        if (HWND hWnd = ::FindWindow(NULL, "ORVEN"))
+            ::PostMessage(hWnd, WM_CLOSE, 0, 0);
+    }
 
 }
 
@@ -114,6 +113,19 @@ bool OrvenSession::onIdle()
     return true;
 }
 
+std::string settingsText(const std::vector<std::string>& lines)
+{
+    std::string text = "[Settings]\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+int elementCenterX(int index)
+{
+    return index == 0 ? 20 : 38 + 23 * (index - 2) + 12;
+}
+
 void move(int x, int y)
 {
     user::advanceClock(10);
@@ -173,16 +185,23 @@ uint32_t pixel(int x, int y)
     return rgb & 0xFFFFFF;
 }
 
-int countPixels(int left, int top, int right, int bottom, uint32_t rgb)
+std::vector<uint32_t> screenArea(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
-        return 0;
+        return {};
     int width = right - left;
     std::vector<uint32_t> area(static_cast<size_t>(width) * static_cast<size_t>(bottom - top));
     gdi::readScreenRgb({ left, top, right, bottom }, area.data(), width);
+    for (uint32_t& value : area)
+        value &= 0xFFFFFF;
+    return area;
+}
+
+int countPixels(int left, int top, int right, int bottom, uint32_t rgb)
+{
     int count = 0;
-    for (uint32_t value : area)
-        count += (value & 0xFFFFFF) == rgb;
+    for (uint32_t value : screenArea(left, top, right, bottom))
+        count += value == rgb;
     return count;
 }
 

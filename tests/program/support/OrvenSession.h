@@ -48,6 +48,14 @@ private:
     int m_idleAfterLast = 0;
 };
 
+// The text of an ORVEN.INI whose section "Settings" holds these lines.
+std::string settingsText(const std::vector<std::string>& lines);
+
+// The middle of tool bar element `index` of a strip at the top left of the
+// screen (element 0 at x 8 to 31, element k from 2 on at 38 + 23 (k - 2)).
+int elementCenterX(int index);
+constexpr int kStripMiddleY = 12;
+
 // Input as a person gives it, in screen pixels. Every event moves the
 // clock on by 10 ms; each press comes well after the one before, so that
 // two clicks never make a double click unless asked to.
@@ -62,6 +70,8 @@ void key(UINT virtualKey);
 
 // The screen's pixel as 0x00RRGGBB.
 uint32_t pixel(int x, int y);
+// The screen's pixels of a rectangle, row by row, as 0x00RRGGBB.
+std::vector<uint32_t> screenArea(int left, int top, int right, int bottom);
 // How many pixels of the rectangle have this colour.
 int countPixels(int left, int top, int right, int bottom, uint32_t rgb);
 
