@@ -3,6 +3,9 @@
 // byte for byte, a written value reads back, every line the edit is not
 // about stays as it was, other keys keep their values, and the file on
 // disk ends up as the edited text with nothing left beside it.
+//
+// Seeds are in fuzz/kernel/corpus; copy them to a scratch folder and run
+//   kernel_profile_fuzzer -max_total_time=60 SCRATCH
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/ProfileDocument.h"
@@ -181,6 +184,33 @@ void checkOthersUnchanged(const std::vector<Pair>& before, const ProfileDocument
     }
 }
 
+// Any buffer size: the result fits, ends in its NUL (two for a name list)
+// and nothing is written past the end.
+void checkSmallBuffer(FuzzedDataProvider& input, const std::string& section, const std::string& key)
+{
+    int size = input.ConsumeIntegralInRange(1, 40);
+    std::vector<char> buffer(static_cast<size_t>(size) + 1, '#');
+    const char* sections[] = { nullptr, section.c_str() };
+    for (const char* name : sections) {
+        const char* keyName = name ? key.c_str() : nullptr;
+        for (const char* asked : { keyName, static_cast<const char*>(nullptr) }) {
+            int length = GetPrivateProfileString(name, asked, "dflt", buffer.data(), size, "ORVEN.INI");
+            check(length >= 0 && length < size && buffer[static_cast<size_t>(length)] == '\0', "result overruns");
+            check(buffer[static_cast<size_t>(size)] == '#', "write past the buffer");
+            if (!asked && size >= 2) {
+                // Two NULs: after the last whole name, or at the very end of
+                // a list that was cut.
+                auto at = [&](int index) { return buffer[static_cast<size_t>(index)] == '\0'; };
+                bool whole = length == 0 ? at(0) && at(1) : at(length - 1) && at(length);
+                bool cut = length == size - 2 && at(size - 2) && at(size - 1);
+                check(whole || cut, "name list end");
+            }
+            if (!name)
+                break;
+        }
+    }
+}
+
 std::string pickName(FuzzedDataProvider& input, const std::vector<std::string_view>& names)
 {
     if (!names.empty() && input.ConsumeBool())
@@ -244,6 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             checkOthersUnchanged(valuesBefore, document, section, std::nullopt);
         }
         check(readFile(path) == document.text(), "the file differs from the edited text");
+        checkSmallBuffer(input, section, key);
     }
 
     size_t entries = 0;

@@ -44,6 +44,13 @@ int copyNameList(const std::vector<std::string_view>& names, LPSTR buffer, int s
         list.push_back('\0');
     }
     auto capacity = static_cast<size_t>(size);
+    if (list.empty()) {
+        // An empty list is two NULs as well, where they fit.
+        buffer[0] = '\0';
+        if (capacity >= 2)
+            buffer[1] = '\0';
+        return 0;
+    }
     if (list.size() + 1 <= capacity) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';

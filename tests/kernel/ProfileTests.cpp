@@ -144,8 +144,9 @@ TEST_F(ProfileFiles, NameListsEndInTwoNuls)
     EXPECT_EQ(std::string(buffer, 9), "One\0Two\0\0"s);
     EXPECT_EQ(GetPrivateProfileString("ONE", nullptr, "", buffer, sizeof buffer, "ORVEN.INI"), 4);
     EXPECT_EQ(std::string(buffer, 5), "a\0b\0\0"s);
+    std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(GetPrivateProfileString("Missing", nullptr, "dflt", buffer, sizeof buffer, "ORVEN.INI"), 0);
-    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(std::string(buffer, 3), "\0\0#"s);
 
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buffer, 7, "ORVEN.INI"), 5);
