@@ -24,6 +24,7 @@ struct AfxTaskState {
     LPSTR lpCmdLine = nullptr;
     int nCmdShow = SW_SHOWNORMAL;
     CWnd* pMainWnd = nullptr;
+    HINSTANCE hResource = nullptr; // AfxSetResourceHandle; NULL: the instance
 
     // SetDialogBkColor: the brush of dialog and message box backgrounds.
     HBRUSH hDlgBkBrush = nullptr;

@@ -110,4 +110,7 @@ public:
     int EndPage();
     int EndDoc();
     int AbortDoc();
+
+private:
+    uint32_t m_nMapTask = 0; // the task whose handle map holds this object
 };

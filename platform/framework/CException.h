@@ -23,7 +23,6 @@ public:
 private:
     friend class AfxExceptionGuard;
     bool m_bGuarded = false;
-    bool m_bDeleteAsked = false;
 };
 
 // Deletes a caught exception at the end of a CATCH block.

@@ -52,4 +52,10 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A frame whose window is destroyed while Create runs (OnCreate
+    // returned -1) is not deleted: its creator still holds it and learns
+    // of the failure from Create.
+    bool m_bInCreate = false;
 };

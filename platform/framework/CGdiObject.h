@@ -27,4 +27,7 @@ public:
     int GetObject(int nCount, LPVOID lpObject) const;
     BOOL CreateStockObject(int nIndex);
     BOOL UnrealizeObject() { return m_hObject != nullptr; }
+
+private:
+    uint32_t m_nMapTask = 0; // the task whose handle map holds this object
 };

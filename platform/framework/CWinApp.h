@@ -91,6 +91,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend int AFXAPI AfxRunApp(CWinApp*, HINSTANCE, HINSTANCE, LPSTR, int);
     CString m_strAppName;
     mutable AfxTaskState m_outsideTask;
 };

@@ -223,7 +223,15 @@ protected:
 private:
     explicit CWnd(HWND hWnd); // the insert-after values
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    // After WM_NCDESTROY: ends the loop if this is the main window,
+    // detaches, and runs PostNcDestroy.
+    void finishNcDestroy();
+    uint32_t m_nMapTask = 0; // the task whose handle map holds this object
 };
+
+// The object attached to a window by whichever task: for the session host,
+// which reads the framework's windows (tool bars) from outside the tasks.
+CWnd* AFXAPI AfxFindAttachedWindow(HWND hWnd);
 
 // The window procedure of every window class the framework registers.
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

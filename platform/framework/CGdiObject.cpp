@@ -1,0 +1,105 @@
+#include "platform/framework/CGdiObject.h"
+
+#include "platform/framework/CBitmap.h"
+#include "platform/framework/CBrush.h"
+#include "platform/framework/CPalette.h"
+#include "platform/framework/CPen.h"
+#include "platform/framework/CRgn.h"
+#include "platform/framework/HandleMaps.h"
+#include "platform/kernel/HandleTable.h"
+
+IMPLEMENT_DYNCREATE(CGdiObject, CObject)
+
+namespace {
+
+// A wrapper of the class that fits the handle's kind.
+std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ hObject)
+{
+    auto& table = kernel::HandleTable::the();
+    switch (table.kindOf(kernel::HandleTable::valueOf(hObject))) {
+    case kernel::HandleKind::Pen:
+        return std::make_unique<CPen>();
+    case kernel::HandleKind::Brush:
+        return std::make_unique<CBrush>();
+    case kernel::HandleKind::Bitmap:
+        return std::make_unique<CBitmap>();
+    case kernel::HandleKind::Palette:
+        return std::make_unique<CPalette>();
+    case kernel::HandleKind::Region:
+        return std::make_unique<CRgn>();
+    default:
+        return std::make_unique<CGdiObject>();
+    }
+}
+
+}
+
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
+
+HGDIOBJ CGdiObject::GetSafeHandle() const
+{
+    const CGdiObject* self = this;
+    asm("" : "+r"(self));
+    return self ? self->m_hObject : nullptr;
+}
+
+CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
+{
+    if (!hObject)
+        return nullptr;
+    afx::HandleMaps& maps = afx::mapsOf(AfxGetTaskState());
+    if (CGdiObject* object = maps.objects.permanent(hObject))
+        return object;
+    if (CGdiObject* object = maps.objects.temporary(hObject))
+        return object;
+    auto object = wrapperFor(hObject);
+    object->m_hObject = hObject;
+    return maps.objects.addTemporary(hObject, std::move(object));
+}
+
+void PASCAL CGdiObject::DeleteTempMap()
+{
+    afx::deleteTemporaryObjects(AfxGetTaskState());
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ hObject)
+{
+    if (m_hObject || !hObject)
+        return FALSE;
+    AfxTaskState& state = AfxGetTaskState();
+    m_hObject = hObject;
+    m_nMapTask = state.taskId;
+    afx::mapsOf(state).objects.setPermanent(hObject, this);
+    return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach()
+{
+    HGDIOBJ hObject = m_hObject;
+    if (!hObject)
+        return nullptr;
+    if (AfxTaskState* state = AfxFindTaskState(m_nMapTask))
+        afx::mapsOf(*state).objects.removePermanent(hObject, this);
+    m_hObject = nullptr;
+    return hObject;
+}
+
+BOOL CGdiObject::DeleteObject()
+{
+    if (!m_hObject)
+        return FALSE;
+    return ::DeleteObject(Detach());
+}
+
+int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
+{
+    return ::GetObject(m_hObject, nCount, lpObject);
+}
+
+BOOL CGdiObject::CreateStockObject(int nIndex)
+{
+    return Attach(::GetStockObject(nIndex));
+}

@@ -1,0 +1,18 @@
+#include "platform/framework/CPaintDC.h"
+
+#include "platform/framework/CWnd.h"
+
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+
+CPaintDC::CPaintDC(CWnd* pWnd)
+    : m_ps {}
+    , m_hWnd(pWnd->GetSafeHwnd())
+{
+    Attach(::BeginPaint(m_hWnd, &m_ps));
+}
+
+CPaintDC::~CPaintDC()
+{
+    Detach();
+    ::EndPaint(m_hWnd, &m_ps);
+}

@@ -1,0 +1,66 @@
+#include "platform/framework/MessageMap.h"
+
+#include "platform/framework/CDC.h"
+#include "platform/framework/CScrollBar.h"
+#include "platform/framework/CWnd.h"
+
+namespace afx {
+
+namespace {
+
+    HWND windowOf(uintptr_t value)
+    {
+        return reinterpret_cast<HWND>(value);
+    }
+
+}
+
+LPCREATESTRUCT createStructOf(const AFX_MSGCALL& call)
+{
+    return reinterpret_cast<LPCREATESTRUCT>(call.lParam);
+}
+
+CWnd* windowOfWParam(const AFX_MSGCALL& call)
+{
+    return CWnd::FromHandle(windowOf(call.wParam));
+}
+
+CDC* dcOfWParam(const AFX_MSGCALL& call)
+{
+    return CDC::FromHandle(reinterpret_cast<HDC>(call.wParam));
+}
+
+void ctlColorArgs(const AFX_MSGCALL& call, CDC*& pDC, CWnd*& pWnd, UINT& nCtlColor)
+{
+    pDC = CDC::FromHandle(reinterpret_cast<HDC>(call.wParam));
+    pWnd = CWnd::FromHandle(windowOf(static_cast<uintptr_t>(call.lParam)));
+    nCtlColor = call.message >= WM_CTLCOLORMSGBOX && call.message <= WM_CTLCOLORSTATIC
+        ? static_cast<UINT>(call.message - WM_CTLCOLORMSGBOX)
+        : CTLCOLOR_DLG;
+}
+
+LRESULT brushResult(HBRUSH brush)
+{
+    return reinterpret_cast<LRESULT>(brush);
+}
+
+void scrollArgs(const AFX_MSGCALL& call, UINT& nSBCode, UINT& nPos, CScrollBar*& pScrollBar)
+{
+    nSBCode = LOWORD(call.wParam);
+    nPos = HIWORD(call.wParam);
+    pScrollBar = static_cast<CScrollBar*>(CWnd::FromHandle(windowOf(static_cast<uintptr_t>(call.lParam))));
+}
+
+void activateArgs(const AFX_MSGCALL& call, UINT& nState, CWnd*& pWndOther, BOOL& bMinimized)
+{
+    nState = LOWORD(call.wParam);
+    bMinimized = HIWORD(call.wParam) != 0;
+    pWndOther = CWnd::FromHandle(windowOf(static_cast<uintptr_t>(call.lParam)));
+}
+
+MINMAXINFO* minMaxInfoOf(const AFX_MSGCALL& call)
+{
+    return reinterpret_cast<MINMAXINFO*>(call.lParam);
+}
+
+}

@@ -1,0 +1,210 @@
+// Message maps: which entry a message reaches, what Default passes on,
+// and how commands and command updates travel from the frame to the
+// application.
+#include "tests/framework/FrameworkTestSupport.h"
+
+using namespace fwtest;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class CBaseWnd : public CFrameWnd {
+public:
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point) { g_calls.push_back("base down"); }
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point) { g_calls.push_back("base up"); }
+    afx_msg void OnCommon() { g_calls.push_back("base common"); }
+    afx_msg void OnBaseOnly() { g_calls.push_back("base only"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBaseWnd, CFrameWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_COMMAND(40001, OnCommon)
+ON_COMMAND(40002, OnBaseOnly)
+END_MESSAGE_MAP()
+
+class CDerivedWnd : public CBaseWnd {
+public:
+    int m_nDefaultResult = 0;
+    CPoint m_ptDown;
+    UINT m_nSizeType = 99;
+    int m_cx = 0, m_cy = 0;
+    BOOL m_bPressed = FALSE;
+    BOOL m_bEnabled = TRUE;
+
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point)
+    {
+        g_calls.push_back("derived down");
+        m_ptDown = point;
+    }
+    afx_msg void OnCommon() { g_calls.push_back("derived common"); }
+    afx_msg void OnDisabled() { g_calls.push_back("disabled ran"); }
+    afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnabled); }
+    afx_msg LRESULT OnCustom(WPARAM wParam, LPARAM lParam)
+    {
+        g_calls.push_back("custom");
+        return static_cast<LRESULT>(wParam + lParam);
+    }
+    afx_msg LRESULT OnPassOn(WPARAM wParam, LPARAM lParam)
+    {
+        // WM_GETTEXTLENGTH has a default answer: the title's length.
+        return Default() + 100;
+    }
+    afx_msg void OnSize(UINT nType, int cx, int cy)
+    {
+        CBaseWnd::OnSize(nType, cx, cy);
+        m_nSizeType = nType;
+        m_cx = cx;
+        m_cy = cy;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_SIZE()
+ON_COMMAND(40001, OnCommon)
+ON_COMMAND(40003, OnDisabled)
+ON_UPDATE_COMMAND_UI(40003, OnUpdateDisabled)
+ON_MESSAGE(WM_USER + 7, OnCustom)
+ON_MESSAGE(WM_GETTEXTLENGTH, OnPassOn)
+END_MESSAGE_MAP()
+
+class CMapApp : public TestApp {
+public:
+    afx_msg void OnAppCommand() { g_calls.push_back("app command"); }
+    afx_msg void OnCommon() { g_calls.push_back("app common"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMapApp, TestApp)
+ON_COMMAND(40010, OnAppCommand)
+ON_COMMAND(40001, OnCommon)
+END_MESSAGE_MAP()
+
+class MessageMapTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        g_calls.clear();
+        bind(m_app);
+        m_frame = new CDerivedWnd;
+        ASSERT_TRUE(m_frame->Create(nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 60)));
+        m_app.m_pMainWnd = m_frame;
+        user::runUntilIdle();
+        g_calls.clear();
+    }
+    void TearDown() override
+    {
+        CWnd* frame = m_app.m_pMainWnd;
+        m_app.m_pMainWnd = nullptr;
+        if (frame)
+            frame->DestroyWindow();
+        FrameworkTest::TearDown();
+    }
+    CMapApp m_app;
+    CDerivedWnd* m_frame = nullptr;
+};
+
+}
+
+TEST_F(MessageMapTest, WindowMessagesReachTheMostDerivedEntryThenTheBase)
+{
+    pressAt(30, 25);
+    releaseAt(30, 25);
+    EXPECT_EQ(g_calls, (std::vector<std::string> { "derived down", "base up" }));
+    EXPECT_EQ(m_frame->m_ptDown, CPoint(20, 15)); // client coordinates
+}
+
+TEST_F(MessageMapTest, CommandsGoToTheFrameFirstThenTheApplication)
+{
+    struct Case {
+        UINT id;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        { 40001, { "derived common" } }, // the frame's own entry wins over its base and the application
+        { 40002, { "base only" } }, { 40010, { "app command" } }, // the frame lacks it
+        { 40099, {} }, // nobody has it
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        m_frame->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(g_calls, c.calls) << c.id;
+    }
+}
+
+TEST_F(MessageMapTest, PostedCommandsRunFromTheLoopAndDisabledOnesAreDropped)
+{
+    m_frame->PostMessage(WM_COMMAND, 40003, 0);
+    EXPECT_TRUE(g_calls.empty());
+    user::runUntilIdle();
+    EXPECT_EQ(g_calls, std::vector<std::string> { "disabled ran" });
+
+    g_calls.clear();
+    m_frame->m_bEnabled = FALSE;
+    m_frame->PostMessage(WM_COMMAND, 40003, 0);
+    user::runUntilIdle();
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(MessageMapTest, MessageHandlersGetTheirParametersAndResults)
+{
+    EXPECT_EQ(m_frame->SendMessage(WM_USER + 7, 3, 4), 7);
+    EXPECT_EQ(g_calls, std::vector<std::string> { "custom" });
+    // Default passes the message on to the window's default handling.
+    EXPECT_EQ(m_frame->SendMessage(WM_GETTEXTLENGTH), 105);
+
+    m_frame->SetWindowPos(nullptr, 0, 0, 70, 33, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(m_frame->m_nSizeType, (UINT)SIZE_RESTORED);
+    EXPECT_EQ(m_frame->m_cx, 70);
+    EXPECT_EQ(m_frame->m_cy, 33);
+}
+
+TEST_F(MessageMapTest, UpdateRuleEnablesHandledCommandsAndDisablesOthers)
+{
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL bOn) override
+        {
+            CCmdUI::Enable(bOn);
+            enabled = bOn ? 1 : 0;
+        }
+    };
+    struct Case {
+        UINT id;
+        BOOL frameEnables;
+        int enabled;
+    };
+    const Case cases[] = {
+        { 40001, TRUE, 1 }, // command handler only: enabled
+        { 40010, TRUE, 1 }, // handled by the application
+        { 40099, TRUE, 0 }, // no handler at all: disabled
+        { 40003, FALSE, 0 }, // the update handler decides
+        { 40003, TRUE, 1 },
+    };
+    for (const Case& c : cases) {
+        m_frame->m_bEnabled = c.frameEnables;
+        Probe probe;
+        probe.m_nID = c.id;
+        probe.DoUpdate(m_frame, TRUE);
+        EXPECT_EQ(probe.enabled, c.enabled) << c.id;
+    }
+}
+
+TEST(RuntimeClassTest, RecordsNamesBasesAndCreation)
+{
+    EXPECT_STREQ(RUNTIME_CLASS(CFrameWnd)->m_lpszClassName, "CFrameWnd");
+    EXPECT_TRUE(RUNTIME_CLASS(CToolBar)->IsDerivedFrom(RUNTIME_CLASS(CWnd)));
+    EXPECT_FALSE(RUNTIME_CLASS(CWnd)->IsDerivedFrom(RUNTIME_CLASS(CToolBar)));
+    EXPECT_EQ(RUNTIME_CLASS(CDialog)->CreateObject(), nullptr); // not dynamically creatable
+
+    std::unique_ptr<CObject> created(RUNTIME_CLASS(CFrameWnd)->CreateObject());
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->IsKindOf(RUNTIME_CLASS(CFrameWnd)));
+    EXPECT_TRUE(created->IsKindOf(RUNTIME_CLASS(CCmdTarget)));
+    EXPECT_FALSE(created->IsKindOf(RUNTIME_CLASS(CDialog)));
+}
