@@ -35,6 +35,12 @@ namespace {
     };
     PendingWindow g_pending;
 
+    std::vector<std::pair<HWND, RecordedMessage>>& sequence()
+    {
+        static std::vector<std::pair<HWND, RecordedMessage>> all;
+        return all;
+    }
+
     LRESULT testWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         auto found = records().find(hWnd);
@@ -42,6 +48,7 @@ namespace {
             return DefWindowProc(hWnd, message, wParam, lParam);
         WindowRecord& record = found->second;
         record.messages.push_back({ message, wParam, lParam });
+        sequence().push_back({ hWnd, { message, wParam, lParam } });
 
         switch (message) {
         case WM_ERASEBKGND: {
@@ -137,6 +144,21 @@ void clearRecordedMessages(HWND window)
     auto found = records().find(window);
     if (found != records().end())
         found->second.messages.clear();
+}
+
+std::vector<std::pair<HWND, RecordedMessage>> recordedSequence(const std::vector<UINT>& only)
+{
+    std::vector<std::pair<HWND, RecordedMessage>> messages;
+    for (const auto& entry : sequence()) {
+        if (std::find(only.begin(), only.end(), entry.second.message) != only.end())
+            messages.push_back(entry);
+    }
+    return messages;
+}
+
+void clearRecordedSequence()
+{
+    sequence().clear();
 }
 
 }

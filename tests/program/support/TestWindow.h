@@ -32,4 +32,9 @@ HWND createTestWindow(LPCSTR title, int x, int y, int width, int height, const T
 std::vector<RecordedMessage> recordedMessages(HWND window, const std::vector<UINT>& only = {});
 void clearRecordedMessages(HWND window);
 
+// Every test window's messages of these kinds, in the order received
+// across all windows, since the last clear.
+std::vector<std::pair<HWND, RecordedMessage>> recordedSequence(const std::vector<UINT>& only);
+void clearRecordedSequence();
+
 }
