@@ -596,10 +596,14 @@ void CToolBar::OnLButtonUp(UINT nFlags, CPoint point)
     m_iButtonCapture = -1;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
-    UINT style = GetButtonStyle(index);
-    if (!(style & TBBS_PRESSED))
+    // The release point decides, whether or not a move reported it first.
+    CRect rect;
+    GetItemRect(index, &rect);
+    UINT style = GetButtonStyle(index) & ~TBBS_PRESSED;
+    if (!rect.PtInRect(point) || (style & TBBS_DISABLED)) {
+        setStyle(index, style);
         return;
-    style &= ~TBBS_PRESSED;
+    }
     if (style & TBBS_CHECKBOX)
         style ^= TBBS_CHECKED;
     setStyle(index, style);
