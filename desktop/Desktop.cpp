@@ -39,6 +39,17 @@ bool startDesktop(const DesktopSetup& setup, std::string& error)
     return true;
 }
 
+void runSession(std::function<bool()> idle)
+{
+    user::setIdleHook(idle);
+    while (!user::sessionEnding()) {
+        user::runUntilIdle();
+        if (!idle())
+            break;
+    }
+    user::requestSessionEnd();
+}
+
 void endDesktop()
 {
     user::setIdleHook(nullptr);

@@ -4,6 +4,7 @@
 // start their sessions through it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace desktop {
@@ -16,6 +17,12 @@ struct DesktopSetup {
 };
 
 bool startDesktop(const DesktopSetup& setup, std::string& error);
+
+// Makes `idle` the idle hook and runs the session's own loop, for when no
+// program's loop runs, until the hook returns false or the session ends.
+// Every message loop calls the hook when it waits, so it may be entered
+// again from inside itself. The windows stay until endDesktop.
+void runSession(std::function<bool()> idle);
 
 // Ends every program and window and forgets the session's state, so that
 // another session can start in the same process.

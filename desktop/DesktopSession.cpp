@@ -12,6 +12,7 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <csignal>
 #include <ostream>
 
 namespace desktop {
@@ -19,6 +20,24 @@ namespace desktop {
 namespace {
 
     constexpr int MaxMonitorSide = 8192;
+
+    volatile std::sig_atomic_t stopSignal = 0;
+
+    void noteStopSignal(int signal)
+    {
+        stopSignal = signal;
+    }
+
+    // Interrupting, terminating or hanging up ends the session as closing its
+    // window does, so that programs end and the socket goes away.
+    void catchStopSignals()
+    {
+        struct sigaction action { };
+        action.sa_handler = noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (int signal : { SIGINT, SIGTERM, SIGHUP })
+            sigaction(signal, &action, nullptr);
+    }
 
 }
 
@@ -73,6 +92,7 @@ int DesktopSession::run()
         }
     }
 
+    catchStopSignals();
     bool windowed = !m_options.headless;
     std::string socketPath = handoverSocketPath(m_environment);
     if (windowed && !m_options.script) {
@@ -118,16 +138,15 @@ int DesktopSession::run()
         m_player
             = std::make_unique<script::ScriptPlayer>(*m_script, script::ScriptContext { programs, m_printers, m_out });
 
-    user::setIdleHook([this] { return onIdle(); });
-    if (!m_player)
+    if (!m_player) {
+        // Starting ORVEN runs its message loop, which calls the idle hook.
+        user::setIdleHook([this] { return onIdle(); });
         startDefaultProgram();
-    while (!user::sessionEnding()) {
-        user::runUntilIdle();
-        if (!onIdle())
-            break;
     }
-    user::requestSessionEnd();
+    runSession([this] { return onIdle(); });
 
+    if (stopSignal)
+        return 128 + stopSignal;
     if (m_player && m_player->state() == script::ScriptPlayer::State::Failed) {
         m_err << m_player->failure() << "\n";
         return 1;
@@ -145,6 +164,8 @@ bool DesktopSession::onIdle()
 {
     if (user::sessionEnding())
         return false;
+    if (stopSignal)
+        return endSession();
     m_frontEnd->present();
     if (!m_frontEnd->pump(m_player ? InputWait::Poll : InputWait::Block))
         return endSession();

@@ -145,6 +145,27 @@ namespace {
 
 }
 
+bool lParamIsAddress(UINT message)
+{
+    switch (message) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_GETMINMAXINFO:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_DRAWITEM:
+    case 0x002C: // WM_MEASUREITEM
+    case 0x002D: // WM_DELETEITEM
+    case 0x0039: // WM_COMPAREITEM
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string messageName(UINT message)
 {
     if (auto found = names().find(message); found != names().end())

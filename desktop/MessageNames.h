@@ -11,4 +11,9 @@ namespace desktop {
 // 0x7FFF, and "0xNNNN" for a number that has no name.
 std::string messageName(UINT message);
 
+// Whether the message's lParam points at a record (a CREATESTRUCT, a
+// WINDOWPOS, a text buffer): its value is an address of this process, the
+// same in no two runs.
+bool lParamIsAddress(UINT message);
+
 }

@@ -209,53 +209,16 @@ namespace {
                 json.beginArray();
                 json.value(messageName(message.message));
                 json.value(message.wParam);
-                json.value(message.lParam);
+                // Addresses differ from run to run; dumps of equal runs are equal.
+                if (lParamIsAddress(message.message))
+                    json.value(0);
+                else
+                    json.value(message.lParam);
                 json.endArray();
             }
             json.endArray();
         }
         json.endObject();
-    }
-
-    const char* clipboardFormatName(UINT format)
-    {
-        switch (format) {
-        case CF_TEXT:
-            return "CF_TEXT";
-        case CF_BITMAP:
-            return "CF_BITMAP";
-        case CF_METAFILEPICT:
-            return "CF_METAFILEPICT";
-        case CF_SYLK:
-            return "CF_SYLK";
-        case CF_DIF:
-            return "CF_DIF";
-        case CF_TIFF:
-            return "CF_TIFF";
-        case CF_OEMTEXT:
-            return "CF_OEMTEXT";
-        case CF_DIB:
-            return "CF_DIB";
-        case CF_PALETTE:
-            return "CF_PALETTE";
-        default:
-            return nullptr;
-        }
-    }
-
-    void clipboard(JsonWriter& json)
-    {
-        json.beginArray();
-        if (OpenClipboard(nullptr)) {
-            for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
-                if (const char* name = clipboardFormatName(format))
-                    json.value(name);
-                else
-                    json.value(std::to_string(format));
-            }
-            CloseClipboard();
-        }
-        json.endArray();
     }
 
     void programList(JsonWriter& json, const ProgramRegistry& programs)
@@ -321,8 +284,10 @@ std::string dumpState(const ProgramRegistry& programs)
     json.endArray();
     json.key("messages");
     messages(json);
+    // The session's clipboard is not part of the windowing layer yet.
     json.key("clipboard");
-    clipboard(json);
+    json.beginArray();
+    json.endArray();
     json.key("programs");
     programList(json, programs);
     json.key("printed");

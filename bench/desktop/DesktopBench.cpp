@@ -1,7 +1,8 @@
 // How long a headless session takes from its start to its first idle
 // moment with one test window, against what no session can avoid: making
-// a display of the same size. The ratio shows what the windowing session,
-// its desktop paint and the window cost on top of the framebuffer.
+// a display of the same size and painting every pixel of it once, as the
+// desktop's background does. The ratio shows what the windowing session
+// and the window cost on top of that.
 #include "desktop/Desktop.h"
 #include "desktop/Programs.h"
 #include "platform/gdi/Display.h"
@@ -26,18 +27,22 @@ std::string windowsDirectory()
     return directory;
 }
 
-void DisplayAlone(benchmark::State& state)
+void DisplayAndOneFill(benchmark::State& state)
 {
     for (auto _ : state) {
         gdi::createDisplay(Width, Height, Depth);
-        gdi::IntRect corner { 0, 0, 1, 1 };
+        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        HGDIOBJ previous = SelectObject(screen, GetStockObject(GRAY_BRUSH));
+        PatBlt(screen, 0, 0, Width, Height, PATCOPY);
+        SelectObject(screen, previous);
+        DeleteDC(screen);
         uint32_t pixel;
-        gdi::readScreenRgb(corner, &pixel, 1);
+        gdi::readScreenRgb({ Width - 1, Height - 1, Width, Height }, &pixel, 1);
         benchmark::DoNotOptimize(pixel);
         gdi::destroyDisplay();
     }
 }
-BENCHMARK(DisplayAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayAndOneFill)->Unit(benchmark::kMillisecond);
 
 void SessionToIdleWithTestWindow(benchmark::State& state)
 {
@@ -70,12 +75,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        auto reference = m_times.find("DisplayAlone");
+        auto reference = m_times.find("DisplayAndOneFill");
         if (reference == m_times.end() || reference->second <= 0)
             return;
         for (const auto& [name, time] : m_times) {
             if (name != reference->first)
-                std::printf("%s: %.3f ms, %.2f x DisplayAlone (%.3f ms)\n", name.c_str(), time,
+                std::printf("%s: %.3f ms, %.2f x DisplayAndOneFill (%.3f ms)\n", name.c_str(), time,
                     time / reference->second, reference->second);
         }
     }

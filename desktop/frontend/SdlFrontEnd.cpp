@@ -104,6 +104,8 @@ namespace {
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::connect(std::string& error)
 {
+    // The session handles interrupts itself and ends in order.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;

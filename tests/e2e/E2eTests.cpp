@@ -166,6 +166,7 @@ namespace {
         EXPECT_TRUE(received(redLog, "WM_LBUTTONDOWN", 1, makeLong(10, 10)));
         EXPECT_TRUE(received(redLog, "WM_LBUTTONUP", 0, makeLong(10, 10)));
         EXPECT_EQ(countOf(redLog, "WM_CREATE"), 1);
+        EXPECT_TRUE(received(redLog, "WM_CREATE", 0, 0)) << "no address of the process in the dump";
         const auto& blueLog = messagesOf(dump, blue);
         int x = 150 - static_cast<int>(client[0]);
         int y = 100 - static_cast<int>(client[1]);
@@ -200,7 +201,8 @@ namespace {
         ASSERT_EQ(png->height, 768);
         EXPECT_EQ(png->at(20, 20), 0xFF0000u);
         EXPECT_EQ(png->at(150, 100), 0x0000FFu);
-        EXPECT_EQ(png->at(109, 89), 0xFF0000u);
+        EXPECT_EQ(png->at(59, 89), 0xFF0000u);
+        EXPECT_EQ(png->at(109, 89), 0x0000FFu) << "the blue window lies on top";
         EXPECT_NE(png->at(5, 5), 0xFF0000u);
         EXPECT_EQ(png->at(500, 500), png->at(5, 5)) << "the desktop shows one colour";
 
@@ -296,8 +298,9 @@ namespace {
             ASSERT_TRUE(png);
             EXPECT_EQ(png->at(3, 3), 0xFFFFFFu);
             EXPECT_EQ(bmp->rgbAt(3, 3), 0xFFFFFFu);
-            if (depth != 16)
+            if (depth != 16) {
                 EXPECT_EQ(bmp->rgbAt(12, 10), png->at(12, 10)) << "the desktop as the display holds it";
+            }
         }
     }
 

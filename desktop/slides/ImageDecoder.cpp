@@ -1,0 +1,190 @@
+#include "desktop/slides/ImageDecoder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace desktop::slides {
+
+namespace {
+
+    struct StbFree {
+        void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+    };
+    using StbPixels = std::unique_ptr<unsigned char, StbFree>;
+
+    const char* kindName(ImageKind kind)
+    {
+        switch (kind) {
+        case ImageKind::Png:
+            return "PNG";
+        case ImageKind::Jpeg:
+            return "JPEG";
+        case ImageKind::Bmp:
+            return "BMP";
+        case ImageKind::None:
+            break;
+        }
+        return "image";
+    }
+
+    class FileDescriptor {
+    public:
+        explicit FileDescriptor(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~FileDescriptor()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        FileDescriptor(const FileDescriptor&) = delete;
+        FileDescriptor& operator=(const FileDescriptor&) = delete;
+        int get() const { return m_fd; }
+
+    private:
+        int m_fd;
+    };
+
+    // The whole file, or an empty result with `reason` set.
+    std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, std::string& reason)
+    {
+        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat status { };
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+            reason = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            reason = "Not a file";
+            return std::nullopt;
+        }
+        if (uintmax_t(status.st_size) > MaxImageFileBytes) {
+            reason = "The file is too large (more than " + std::to_string(MaxImageFileBytes >> 20) + " MB)";
+            return std::nullopt;
+        }
+        std::vector<uint8_t> bytes(size_t(status.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                reason = std::strerror(errno);
+                return std::nullopt;
+            }
+            if (got == 0)
+                break;
+            done += size_t(got);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+
+    // Colour times coverage: what the pixel looks like over black.
+    void composeOverBlack(unsigned char* rgba, size_t pixels)
+    {
+        for (size_t i = 0; i < pixels; ++i) {
+            unsigned char* at = rgba + i * 4;
+            unsigned alpha = at[3];
+            for (int c = 0; c < 3; ++c)
+                at[c] = static_cast<unsigned char>((at[c] * alpha + 127) / 255);
+        }
+    }
+
+    // Packs pixels of `channels` bytes into blue, green, red triples in
+    // place; the write never overtakes the read.
+    void packAsBgr(unsigned char* pixels, size_t count, int channels)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* from = pixels + i * size_t(channels);
+            unsigned char red = from[0], green = from[1], blue = from[2];
+            unsigned char* to = pixels + i * 3;
+            to[0] = blue;
+            to[1] = green;
+            to[2] = red;
+        }
+    }
+
+}
+
+ImageKind imageKindOfContent(std::span<const uint8_t> bytes)
+{
+    static constexpr uint8_t png[] = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
+    if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0)
+        return ImageKind::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return ImageKind::Jpeg;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return ImageKind::Bmp;
+    return ImageKind::None;
+}
+
+SlidePage cannotShow(const std::string& name, const std::string& reason)
+{
+    return SlidePage::ofMessage({ "Cannot show " + name, reason });
+}
+
+SlidePage decodeImage(std::span<const uint8_t> bytes, const std::string& name, PixelSize area)
+{
+    ImageKind kind = imageKindOfContent(bytes);
+    if (kind == ImageKind::None)
+        return cannotShow(name, "Not a PNG, JPEG or BMP image");
+    if (bytes.size() > size_t(INT32_MAX))
+        return cannotShow(name, "The file is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    const std::string damaged
+        = std::string("The ") + kindName(kind) + " image is damaged or of a kind this viewer cannot read";
+
+    int width = 0, height = 0, components = 0;
+    if (!stbi_info_from_memory(data, length, &width, &height, &components) || width <= 0 || height <= 0)
+        return cannotShow(name, damaged);
+    if (int64_t(width) * height > MaxImagePixels)
+        return cannotShow(
+            name, "The image is too large (" + std::to_string(width) + " × " + std::to_string(height) + " pixels)");
+
+    const int channels = components == 2 || components == 4 ? 4 : 3;
+    int loadedWidth = 0, loadedHeight = 0;
+    StbPixels pixels(stbi_load_from_memory(data, length, &loadedWidth, &loadedHeight, &components, channels));
+    if (!pixels || loadedWidth != width || loadedHeight != height)
+        return cannotShow(name, damaged);
+
+    const size_t count = size_t(width) * size_t(height);
+    if (channels == 4)
+        composeOverBlack(pixels.get(), count);
+    packAsBgr(pixels.get(), count, channels);
+
+    PixelSize fitted = fittedSize({ width, height }, area);
+    if (fitted.width == 0)
+        return cannotShow(name, "There is no room to show it");
+    if (fitted.width < width || fitted.height < height) {
+        Picture picture(fitted.width, fitted.height);
+        if (!stbir_resize_uint8_srgb(pixels.get(), width, height, 0, picture.row(0), fitted.width, fitted.height,
+                static_cast<int>(picture.stride()), 3, STBIR_ALPHA_CHANNEL_NONE, 0))
+            return cannotShow(name, "There is not enough memory to shrink it");
+        return SlidePage::ofPicture(std::move(picture));
+    }
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.row(y), pixels.get() + size_t(y) * size_t(width) * 3, size_t(width) * 3);
+    return SlidePage::ofPicture(std::move(picture));
+}
+
+SlidePage readImageFile(const std::string& path, const std::string& name, PixelSize area)
+{
+    std::string reason;
+    auto bytes = readWholeFile(path, reason);
+    if (!bytes)
+        return cannotShow(name, reason);
+    return decodeImage(*bytes, name, area);
+}
+
+}

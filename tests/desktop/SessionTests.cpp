@@ -1,0 +1,256 @@
+// Scripts played inside the test process against real windows and
+// controls, where the state after the script can be looked at directly.
+#include "desktop/Desktop.h"
+#include "desktop/Programs.h"
+#include "desktop/StateDump.h"
+#include "desktop/programs/TestWindow.h"
+#include "desktop/script/ScriptPlayer.h"
+#include "desktop/script/WindowSearch.h"
+#include "platform/kernel/HandleTable.h"
+#include "platform/user/Session.h"
+#include "platform/user/User.h"
+#include "tests/desktop/JsonValue.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+    using testing::JsonValue;
+
+    constexpr int ButtonId = 10;
+    constexpr int CheckId = 11;
+    constexpr int EditId = 12;
+    constexpr int ScrollId = 13;
+
+    class Session : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            std::string error;
+            ASSERT_TRUE(startDesktop({ 160, 120, 24, {} }, error)) << error;
+        }
+        void TearDown() override { endDesktop(); }
+
+        HWND startWindow(const std::vector<std::string>& arguments)
+        {
+            EXPECT_TRUE(ProgramRegistry::the().start("window", arguments, SW_SHOWNORMAL));
+            user::runUntilIdle();
+            return script::findTopLevelWindow(arguments[0]);
+        }
+
+        // A window with a push button, a check box, an edit and a scroll bar.
+        HWND startFormWindow()
+        {
+            HWND form = startWindow({ "Form", "0", "0", "160", "120" });
+            HINSTANCE instance = GetWindowInstance(form);
+            auto child = [&](LPCSTR className, LPCSTR text, DWORD style, int x, int y, int w, int h, int id) {
+                return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, form,
+                    reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
+            };
+            EXPECT_TRUE(child("BUTTON", "&Go", BS_DEFPUSHBUTTON, 4, 4, 40, 20, ButtonId));
+            EXPECT_TRUE(child("BUTTON", "Check && see", BS_AUTO3STATE, 50, 4, 100, 20, CheckId));
+            EXPECT_TRUE(child("EDIT", "old text", WS_BORDER | ES_AUTOHSCROLL, 4, 30, 100, 20, EditId));
+            HWND scroll = child("SCROLLBAR", "", SBS_HORZ, 4, 60, 100, 16, ScrollId);
+            SetScrollRange(scroll, SB_CTL, 1, 64, FALSE);
+            SetScrollPos(scroll, SB_CTL, 5, FALSE);
+            user::runUntilIdle();
+            return form;
+        }
+
+        // Plays `text` as a script, leaving the session running unless the
+        // script ends inside a program's loop; returns "" or the failure.
+        std::string play(const std::string& text)
+        {
+            auto script = script::Script::fromText("test", text);
+            script::ScriptPlayer player(*script, { ProgramRegistry::the(), m_printers, m_output });
+            user::setIdleHook([&] { return player.runNext(); });
+            do
+                user::runUntilIdle();
+            while (!user::sessionEnding() && player.runNext());
+            user::setIdleHook(nullptr);
+            return player.failure();
+        }
+
+        JsonValue dump()
+        {
+            auto value = JsonValue::parse(dumpState(ProgramRegistry::the()));
+            EXPECT_TRUE(value);
+            return value.value_or(JsonValue {});
+        }
+
+        std::vector<script::PrinterCommand> m_printers;
+        std::ostringstream m_output;
+    };
+
+    std::vector<UINT> messagesOf(HWND window)
+    {
+        std::vector<UINT> messages;
+        auto logs = testWindowMessageLogs();
+        auto found = logs.find(kernel::HandleTable::valueOf(window));
+        if (found != logs.end()) {
+            for (const auto& message : found->second)
+                messages.push_back(message.message);
+        }
+        return messages;
+    }
+
+    bool receivedCommand(HWND window, int id)
+    {
+        auto logs = testWindowMessageLogs();
+        for (const auto& message : logs[kernel::HandleTable::valueOf(window)]) {
+            if (message.message == WM_COMMAND && LOWORD(message.wParam) == id)
+                return true;
+        }
+        return false;
+    }
+
+    TEST_F(Session, ButtonFindsControlsByTheirTextAsShown)
+    {
+        HWND form = startFormWindow();
+        EXPECT_EQ(play("button Go\nbutton \"Check & see\"\n"), "");
+        EXPECT_TRUE(receivedCommand(form, ButtonId));
+        EXPECT_EQ(IsDlgButtonChecked(form, CheckId), 1u);
+
+        // As written, with its mnemonic mark, it is found as well.
+        EXPECT_EQ(play("button &Go\n"), "");
+
+        EnableWindow(GetDlgItem(form, ButtonId), FALSE);
+        EXPECT_EQ(play("button Go\n"), "test:1: no visible, enabled button \"Go\" in the active window \"Form\"");
+        EXPECT_EQ(
+            play("wait 1\nbutton old\n"), "test:2: no visible, enabled button \"old\" in the active window \"Form\"");
+    }
+
+    TEST_F(Session, SetTextReplacesTheWholeTextOfTheControl)
+    {
+        HWND form = startFormWindow();
+        EXPECT_EQ(play("settext 12 \"new 文字\"\n"), "");
+        EXPECT_EQ(script::windowText(GetDlgItem(form, EditId)), "new 文字");
+        EXPECT_EQ(GetFocus(), GetDlgItem(form, EditId));
+        EXPECT_EQ(play("settext 99 x\n"), "test:1: no control with id 99 in the active window");
+    }
+
+    TEST_F(Session, DumpDescribesEveryKindOfControl)
+    {
+        HWND form = startFormWindow();
+        SendDlgItemMessage(form, EditId, EM_SETSEL, 0, MAKELPARAM(1, 4));
+        SetFocus(GetDlgItem(form, EditId));
+        CheckDlgButton(form, CheckId, 2);
+        JsonValue state = dump();
+        const JsonValue& window = state["windows"][0];
+        ASSERT_EQ(window["title"].asString(), "Form");
+        const JsonValue& children = window["children"];
+        ASSERT_EQ(children.size(), 4u);
+
+        const JsonValue& button = children[0];
+        EXPECT_EQ(button["ctrl"].asInt(), ButtonId);
+        EXPECT_EQ(button["text"].asString(), "&Go");
+        EXPECT_TRUE(button["default"].asBool());
+        EXPECT_EQ(button["checked"].asInt(), 0);
+        EXPECT_TRUE(button["visible"].asBool());
+        EXPECT_TRUE(button["enabled"].asBool());
+        EXPECT_FALSE(button["focused"].asBool());
+        EXPECT_EQ(button["children"].size(), 0u);
+        EXPECT_EQ(button["rect"][2].asInt() - button["rect"][0].asInt(), 40);
+
+        EXPECT_EQ(children[1]["checked"].asInt(), 2);
+        EXPECT_FALSE(children[1]["default"].asBool());
+
+        const JsonValue& edit = children[2];
+        EXPECT_EQ(edit["text"].asString(), "old text");
+        EXPECT_TRUE(edit["focused"].asBool());
+        EXPECT_EQ(edit["selection"][0].asInt(), 1);
+        EXPECT_EQ(edit["selection"][1].asInt(), 4);
+        EXPECT_FALSE(edit.has("checked"));
+
+        const JsonValue& scroll = children[3];
+        EXPECT_EQ(scroll["scroll"]["min"].asInt(), 1);
+        EXPECT_EQ(scroll["scroll"]["max"].asInt(), 64);
+        EXPECT_EQ(scroll["scroll"]["pos"].asInt(), 5);
+        EXPECT_EQ(state["focus"].asInt(), edit["id"].asInt());
+    }
+
+    TEST_F(Session, WindowCommandsActAsTheSystemDoes)
+    {
+        HWND first = startWindow({ "First", "0", "0", "50", "50", "caption" });
+        HWND second = startWindow({ "Second", "60", "0", "50", "50", "caption" });
+        EXPECT_EQ(GetActiveWindow(), second);
+
+        EXPECT_EQ(play("activate First\n"), "");
+        EXPECT_EQ(GetActiveWindow(), first);
+        EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), first);
+
+        EXPECT_EQ(play("minimize First\n"), "");
+        EXPECT_TRUE(IsIconic(first));
+        auto log = messagesOf(first);
+        EXPECT_NE(std::find(log.begin(), log.end(), WM_SYSCOMMAND), log.end());
+        EXPECT_EQ(play("restore First\n"), "");
+        EXPECT_FALSE(IsIconic(first));
+
+        EXPECT_EQ(play("hide Second\n"), "");
+        EXPECT_FALSE(IsWindowVisible(second));
+        EXPECT_EQ(play("show Second\n"), "");
+        EXPECT_TRUE(IsWindowVisible(second));
+
+        EXPECT_EQ(play("close Second\n"), "");
+        EXPECT_FALSE(IsWindow(second));
+        EXPECT_EQ(play("close Second\n"), "test:1: no window titled \"Second\"");
+    }
+
+    TEST_F(Session, DragMovesInEvenSteps)
+    {
+        HWND window = startWindow({ "Drag", "0", "0", "160", "120", "grab" });
+        EXPECT_EQ(play("drag 10 10 50 30 4\n"), "");
+        std::vector<LPARAM> moves;
+        for (const auto& message : testWindowMessageLogs().at(kernel::HandleTable::valueOf(window))) {
+            if (message.message == WM_MOUSEMOVE && (message.wParam & MK_LBUTTON))
+                moves.push_back(message.lParam);
+        }
+        EXPECT_EQ(moves,
+            (std::vector<LPARAM> { MAKELPARAM(20, 15), MAKELPARAM(30, 20), MAKELPARAM(40, 25), MAKELPARAM(50, 30) }));
+        // A move, a press, four moves and a release.
+        EXPECT_EQ(user::clock(), 70u);
+    }
+
+    TEST_F(Session, PrintersAreKeptInTheOrderAdded)
+    {
+        EXPECT_EQ(play("printer A 100x200 300x300\nprinter \"B b\" 10x10 72x96 colors=2 scale=50\n"), "");
+        ASSERT_EQ(m_printers.size(), 2u);
+        EXPECT_EQ(m_printers[0].name, "A");
+        EXPECT_EQ(m_printers[1].name, "B b");
+        EXPECT_EQ(m_printers[1].dpiY, 96);
+    }
+
+    TEST_F(Session, AStartedProgramThatRunsItsOwnLoopPlaysTheRestOfTheScriptInside)
+    {
+        // A program with a message loop of its own: the script goes on from
+        // inside that loop, and quit ends it.
+        static bool loopEnded;
+        loopEnded = false;
+        BundledProgram looping;
+        looping.name = "looping";
+        looping.module = std::make_shared<kernel::Module>(kernel::Module { .name = "looping" });
+        looping.entry = [](HINSTANCE, HINSTANCE, LPSTR, int) {
+            MSG msg;
+            while (GetMessage(&msg, nullptr, 0, 0)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            loopEnded = true;
+            return 7;
+        };
+        ProgramRegistry::the().add(looping);
+        EXPECT_EQ(play("start looping\nstart window Inside 0 0 10 10\ndump\nquit\nwait 1\n"), "");
+        EXPECT_TRUE(loopEnded);
+        auto state = JsonValue::parse(m_output.str());
+        ASSERT_TRUE(state) << m_output.str();
+        ASSERT_EQ((*state)["programs"].size(), 2u);
+        EXPECT_EQ((*state)["programs"][0]["name"].asString(), "looping");
+        EXPECT_TRUE((*state)["programs"][0]["running"].asBool());
+        EXPECT_EQ(kernel::tasks()[0].result, 7);
+        EXPECT_EQ(user::clock(), 0u) << "nothing after quit ran";
+    }
+
+}
+}
