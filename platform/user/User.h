@@ -6,6 +6,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Types.h"
 
+#include <functional>
+
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -57,6 +59,10 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_NCLBUTTONDBLCLK 0x00A3
 #define WM_NCRBUTTONDOWN 0x00A4
 #define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -129,6 +135,7 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2
 #define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 
 // Hit-test codes
 #define HTERROR (-2)
@@ -137,8 +144,15 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTGROWBOX 4
+#define HTSIZE HTGROWBOX
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 #define HTMINBUTTON 8
 #define HTMAXBUTTON 9
+#define HTREDUCE HTMINBUTTON
+#define HTZOOM HTMAXBUTTON
 #define HTLEFT 10
 #define HTRIGHT 11
 #define HTTOP 12
@@ -178,8 +192,7 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
@@ -254,6 +267,10 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define GCW_HICON (-14)
 #define GCW_HBRBACKGROUND (-10)
 #define GCW_STYLE (-26)
+#define GCW_HMODULE (-16)
+#define GCW_CBWNDEXTRA (-18)
+#define GCW_CBCLSEXTRA (-20)
+#define GCL_WNDPROC (-24)
 #define DWL_MSGRESULT 0
 #define DWL_USER 8
 #define DLGWINDOWEXTRA 30
@@ -300,7 +317,10 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_CAPITAL 0x14
 #define VK_F1 0x70
+#define VK_F4 0x73
+#define VK_F10 0x79
 #define VK_F12 0x7B
 
 // Cursors and icons of the system
@@ -354,10 +374,30 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SM_CYICON 12
 #define SM_CXCURSOR 13
 #define SM_CYCURSOR 14
+#define SM_CYMENU 15
+#define SM_CXFULLSCREEN 16
+#define SM_CYFULLSCREEN 17
+#define SM_CYKANJIWINDOW 18
+#define SM_MOUSEPRESENT 19
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_DEBUG 22
+#define SM_SWAPBUTTON 23
+#define SM_CXMIN 28
+#define SM_CYMIN 29
+#define SM_CXSIZE 30
+#define SM_CYSIZE 31
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
+#define SM_CXICONSPACING 38
+#define SM_CYICONSPACING 39
+#define SM_MENUDROPALIGNMENT 40
+#define SM_PENWINDOWS 41
+#define SM_DBCSENABLED 42
+#define SM_CXMINTRACK 34
+#define SM_CYMINTRACK 35
 
 // Dialog and control codes
 #define IDOK 1
@@ -406,6 +446,8 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BM_GETSTATE (WM_USER + 2)
 #define BM_SETSTATE (WM_USER + 3)
 #define BM_SETSTYLE (WM_USER + 4)
+// Clicks a button as a press and release would (as the 32-bit system numbers it).
+#define BM_CLICK 0x00F5
 #define BN_CLICKED 0
 #define BN_DOUBLECLICKED 5
 #define BST_UNCHECKED 0
@@ -460,8 +502,6 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EN_MAXTEXT 0x0501
 #define EN_HSCROLL 0x0601
 
-// Clicks a button as a press and release would (as the 32-bit system numbers it).
-#define BM_CLICK 0x00F5
 // Scroll bars
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L
@@ -615,10 +655,12 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wndClass);
 int GetClassName(HWND window, LPSTR buffer, int size);
 WORD GetClassWord(HWND window, int index);
 LONG GetClassLong(HWND window, int index);
+WORD SetClassWord(HWND window, int index, WORD value);
+LONG SetClassLong(HWND window, int index, LONG value);
 HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
     HMENU menu, HINSTANCE instance, void* param);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-    int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+    HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
@@ -657,6 +699,8 @@ void ScreenToClient(HWND window, POINT* point);
 void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Activation, enabling, focus, capture
 HWND SetActiveWindow(HWND window);
@@ -681,6 +725,7 @@ BOOL WaitMessage();
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 DWORD GetTickCount();
+UINT GetDoubleClickTime();
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL InSendMessage();
@@ -696,6 +741,7 @@ int ReleaseDC(HWND window, HDC dc);
 void InvalidateRect(HWND window, LPCRECT rect, BOOL erase);
 void InvalidateRgn(HWND window, HRGN region, BOOL erase);
 void ValidateRect(HWND window, LPCRECT rect);
+void ValidateRgn(HWND window, HRGN region);
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 void UpdateWindow(HWND window);
 BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags);
@@ -768,3 +814,31 @@ void InflateRect(LPRECT rect, int dx, int dy);
 BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b);
 BOOL UnionRect(LPRECT dest, LPCRECT a, LPCRECT b);
 BOOL EqualRect(LPCRECT a, LPCRECT b);
+
+// What this system adds to the services above.
+namespace user {
+
+// A window procedure cannot travel in the 32-bit value of
+// GetWindowLong(GWL_WNDPROC): that value is a token that SetWindowLong and
+// CallWindowProc accept. Code that subclasses with a procedure of its own
+// uses these.
+WNDPROC GetWindowProc(HWND window);
+WNDPROC SetWindowProc(HWND window, WNDPROC proc); // returns the previous procedure, NULL on failure
+
+// Called once a new window has its handle, before its first message
+// (WM_GETMINMAXINFO or WM_NCCREATE), so that a framework can attach its
+// object and subclass the window. One hook; null removes it.
+void setWindowCreateHook(std::function<void(HWND window)> hook);
+
+// The scroll bars of windows with WS_HSCROLL or WS_VSCROLL lie in their
+// non-client area; the service that keeps their state draws them and
+// answers presses on them. `paint` draws both bars of the window into
+// its window device context; `press` gets WM_NCLBUTTONDOWN on HTHSCROLL
+// or HTVSCROLL with the point in screen coordinates.
+struct WindowScrollBarHooks {
+    std::function<void(HWND window, HDC windowDC)> paint;
+    std::function<void(HWND window, int hitTest, POINT screenPoint)> press;
+};
+void setWindowScrollBarHooks(WindowScrollBarHooks hooks);
+
+}

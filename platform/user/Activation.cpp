@@ -1,0 +1,155 @@
+#include "platform/user/Activation.h"
+
+#include "platform/user/Dispatch.h"
+#include "platform/user/WindowTree.h"
+
+namespace user {
+
+Activation& Activation::the()
+{
+    static Activation activation;
+    return activation;
+}
+
+void Activation::reset()
+{
+    m_active = m_focus = m_capture = nullptr;
+}
+
+namespace {
+
+    void tellProgram(uint32_t task, bool active, uint32_t otherTask)
+    {
+        Window* desktop = WindowTree::the().desktop();
+        if (!desktop)
+            return;
+        std::vector<std::shared_ptr<Window>> windows = desktop->children;
+        for (const auto& window : windows) {
+            if (window->task == task && !window->destroyed)
+                callWindow(*window, WM_ACTIVATEAPP, active ? TRUE : FALSE, static_cast<LPARAM>(otherTask));
+        }
+    }
+
+}
+
+void Activation::activate(Window* window, int how)
+{
+    if (window && (!window->isTopLevel() || window->destroyed))
+        return;
+    Window* old = active();
+    if (old == window)
+        return;
+    std::shared_ptr<Window> keepOld = old ? sharedWindow(old->handle) : nullptr;
+    std::shared_ptr<Window> keepNew = window ? sharedWindow(window->handle) : nullptr;
+    HWND newHandle = window ? window->handle : nullptr;
+    HWND oldHandle = old ? old->handle : nullptr;
+
+    m_active = nullptr;
+    if (old && !old->destroyed) {
+        callWindow(*old, WM_NCACTIVATE, FALSE, 0);
+        callWindow(*old, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
+    }
+    uint32_t oldTask = old ? old->task : 0;
+    uint32_t newTask = window ? window->task : 0;
+    if (oldTask != newTask) {
+        if (old)
+            tellProgram(oldTask, false, newTask);
+        if (window)
+            tellProgram(newTask, true, oldTask);
+    }
+    if (!window || window->destroyed) {
+        if (Window* focused = focus(); focused && old && (focused == old || focused->isDescendantOf(old)))
+            setFocus(nullptr);
+        return;
+    }
+    m_active = newHandle;
+    callWindow(*window, WM_NCACTIVATE, TRUE, 0);
+    if (window->destroyed || m_active != newHandle)
+        return;
+    callWindow(*window, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
+    if (Window* focused = focus(); focused && old && (focused == old || focused->isDescendantOf(old)))
+        setFocus(nullptr);
+}
+
+Window* Activation::pickNext(Window& leaving) const
+{
+    auto usable = [&](Window* candidate) {
+        return candidate && candidate != &leaving && candidate->isTopLevel() && candidate->isShown()
+            && candidate->isEnabled() && !candidate->destroying && candidate->owner != leaving.handle;
+    };
+    if (Window* owner = windowFromHandle(leaving.owner); usable(owner))
+        return owner;
+    Window* desktop = WindowTree::the().desktop();
+    if (!desktop)
+        return nullptr;
+    Window* iconic = nullptr;
+    for (const auto& candidate : desktop->children) {
+        if (!usable(candidate.get()))
+            continue;
+        if (!candidate->iconic)
+            return candidate.get();
+        if (!iconic)
+            iconic = candidate.get();
+    }
+    return iconic;
+}
+
+void Activation::activateNext(Window& leaving)
+{
+    if (active() != &leaving)
+        return;
+    activate(pickNext(leaving), WA_ACTIVE);
+}
+
+HWND Activation::setFocus(Window* window)
+{
+    HWND previous = m_focus;
+    if (window && (window->destroyed || !window->isEnabled()))
+        return nullptr;
+    if (window) {
+        Window* top = window->topLevel();
+        if (top != active() && top->isTopLevel())
+            activate(top, WA_ACTIVE);
+        if (window->destroyed)
+            return nullptr;
+        previous = m_focus;
+    }
+    Window* old = focus();
+    if (old == window)
+        return previous;
+    HWND newHandle = window ? window->handle : nullptr;
+    m_focus = newHandle;
+    if (old && !old->destroyed)
+        callWindow(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
+    if (window && !window->destroyed && m_focus == newHandle)
+        callWindow(*window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->handle : nullptr), 0);
+    return previous;
+}
+
+HWND Activation::setCapture(Window* window)
+{
+    HWND previous = m_capture;
+    m_capture = window ? window->handle : nullptr;
+    return previous;
+}
+
+void Activation::loseCaptureWithin(Window& window)
+{
+    Window* holder = capture();
+    if (holder && (holder == &window || holder->isDescendantOf(&window)))
+        m_capture = nullptr;
+}
+
+void Activation::loseFocusWithin(Window& window, bool toParent)
+{
+    Window* focused = focus();
+    if (!focused || (focused != &window && !focused->isDescendantOf(&window)))
+        return;
+    Window* parent = window.parent;
+    if (toParent && parent && !parent->isDesktop() && parent->isEnabled() && !parent->destroying)
+        setFocus(parent);
+    else
+        setFocus(nullptr);
+}
+
+}

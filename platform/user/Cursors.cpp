@@ -1,0 +1,192 @@
+#include "platform/user/Cursors.h"
+
+#include "platform/user/SystemImages.h"
+#include "platform/user/WindowTree.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace user {
+
+using kernel::HandleKind;
+using kernel::HandleTable;
+
+Cursors& Cursors::the()
+{
+    static Cursors cursors;
+    return cursors;
+}
+
+bool Cursors::resourceId(LPCSTR name, WORD& id)
+{
+    if (!name)
+        return false;
+    if (IS_INTRESOURCE(name)) {
+        id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
+        return true;
+    }
+    if (name[0] != '#')
+        return false;
+    char* end = nullptr;
+    long value = std::strtol(name + 1, &end, 10);
+    if (end == name + 1 || *end || value < 0 || value > 0xFFFF)
+        return false;
+    id = static_cast<WORD>(value);
+    return true;
+}
+
+const IconObject* Cursors::icon(HICON icon)
+{
+    return HandleTable::the().get<IconObject>(icon, HandleKind::Icon);
+}
+
+const CursorObject* Cursors::cursor(HCURSOR cursor)
+{
+    return HandleTable::the().get<CursorObject>(cursor, HandleKind::Cursor);
+}
+
+HCURSOR Cursors::loadCursor(HINSTANCE instance, LPCSTR name)
+{
+    WORD id = 0;
+    if (!resourceId(name, id))
+        return nullptr;
+    auto key = std::make_pair(HandleTable::valueOf(instance), id);
+    if (auto found = m_cursors.find(key); found != m_cursors.end() && cursor(found->second))
+        return found->second;
+    auto object = std::make_unique<CursorObject>();
+    if (!instance) {
+        const char* systemName = systemCursorName(id);
+        if (!systemName || !systemCursorImage(id, object->image))
+            return nullptr;
+        object->name = systemName;
+        object->system = true;
+    } else {
+        const kernel::Module* module = kernel::moduleOf(instance);
+        if (!module)
+            return nullptr;
+        auto found = module->cursors.find(id);
+        if (found == module->cursors.end())
+            return nullptr;
+        object->image = found->second;
+        object->name = std::to_string(id);
+    }
+    auto handle = HandleTable::handleOf<HCURSOR>(HandleTable::the().add(HandleKind::Cursor, std::move(object)));
+    m_cursors[key] = handle;
+    return handle;
+}
+
+HICON Cursors::loadIcon(HINSTANCE instance, LPCSTR name)
+{
+    WORD id = 0;
+    if (!resourceId(name, id))
+        return nullptr;
+    auto key = std::make_pair(HandleTable::valueOf(instance), id);
+    if (auto found = m_icons.find(key); found != m_icons.end() && icon(found->second))
+        return found->second;
+    auto object = std::make_unique<IconObject>();
+    if (!instance) {
+        if (!systemIconImage(id, object->image))
+            return nullptr;
+        object->system = true;
+    } else {
+        const kernel::Module* module = kernel::moduleOf(instance);
+        if (!module)
+            return nullptr;
+        auto found = module->icons.find(id);
+        if (found == module->icons.end())
+            return nullptr;
+        object->image = found->second;
+    }
+    auto handle = HandleTable::handleOf<HICON>(HandleTable::the().add(HandleKind::Icon, std::move(object)));
+    m_icons[key] = handle;
+    return handle;
+}
+
+bool Cursors::destroyCursor(HCURSOR handle)
+{
+    const CursorObject* object = cursor(handle);
+    if (!object || object->system)
+        return false;
+    std::erase_if(m_cursors, [&](const auto& entry) { return entry.second == handle; });
+    if (m_current == handle)
+        m_current = nullptr;
+    return HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Cursor);
+}
+
+bool Cursors::destroyIcon(HICON handle)
+{
+    const IconObject* object = icon(handle);
+    if (!object || object->system)
+        return false;
+    std::erase_if(m_icons, [&](const auto& entry) { return entry.second == handle; });
+    return HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Icon);
+}
+
+HCURSOR Cursors::setCursor(HCURSOR handle)
+{
+    if (handle && !cursor(handle))
+        return nullptr;
+    HCURSOR previous = m_current;
+    m_current = handle;
+    return previous;
+}
+
+POINT Cursors::moveTo(int x, int y)
+{
+    gdi::IntRect screen = WindowTree::the().screen();
+    int right = std::max(screen.left, screen.right - 1);
+    int bottom = std::max(screen.top, screen.bottom - 1);
+    m_position = { static_cast<int16_t>(std::clamp<int>(x, screen.left, right)),
+        static_cast<int16_t>(std::clamp<int>(y, screen.top, bottom)) };
+    return m_position;
+}
+
+CursorState Cursors::state() const
+{
+    CursorState result;
+    result.x = m_position.x;
+    result.y = m_position.y;
+    result.showCount = m_showCount;
+    const CursorObject* object = cursor(m_current);
+    result.shape = object ? m_current : nullptr;
+    result.shapeName = object ? object->name : "none";
+    result.visible = m_showCount >= 0;
+    result.image = result.visible && object ? &object->image : nullptr;
+    return result;
+}
+
+void Cursors::forgetInstance(HINSTANCE instance)
+{
+    uint32_t value = HandleTable::valueOf(instance);
+    if (!value)
+        return;
+    std::erase_if(m_cursors, [&](const auto& entry) {
+        if (entry.first.first != value)
+            return false;
+        if (m_current == entry.second)
+            m_current = nullptr;
+        HandleTable::the().remove(HandleTable::valueOf(entry.second), HandleKind::Cursor);
+        return true;
+    });
+    std::erase_if(m_icons, [&](const auto& entry) {
+        if (entry.first.first != value)
+            return false;
+        HandleTable::the().remove(HandleTable::valueOf(entry.second), HandleKind::Icon);
+        return true;
+    });
+}
+
+void Cursors::reset()
+{
+    for (const auto& [key, handle] : m_cursors)
+        HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Cursor);
+    for (const auto& [key, handle] : m_icons)
+        HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Icon);
+    m_cursors.clear();
+    m_icons.clear();
+    m_current = nullptr;
+    m_showCount = 0;
+    m_position = {};
+}
+
+}

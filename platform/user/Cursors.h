@@ -1,0 +1,62 @@
+// Cursors and icons: the system's own and those loaded from programs'
+// resources, the cursor's shape, show count and position. The cursor is
+// never drawn into the screen; the front end draws it over the picture.
+#pragma once
+
+#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/Module.h"
+#include "platform/user/Session.h"
+
+#include <map>
+#include <string>
+
+namespace user {
+
+class CursorObject final : public kernel::HandleObject {
+public:
+    kernel::CursorImage image;
+    std::string name; // the resource id as text, or the system cursor's name
+    bool system = false;
+};
+
+class IconObject final : public kernel::HandleObject {
+public:
+    kernel::IconImage image;
+    bool system = false;
+};
+
+class Cursors {
+public:
+    static Cursors& the();
+
+    HCURSOR loadCursor(HINSTANCE instance, LPCSTR name);
+    HICON loadIcon(HINSTANCE instance, LPCSTR name);
+    bool destroyCursor(HCURSOR cursor);
+    bool destroyIcon(HICON icon);
+    static const IconObject* icon(HICON icon);
+    static const CursorObject* cursor(HCURSOR cursor);
+
+    HCURSOR setCursor(HCURSOR cursor);
+    HCURSOR current() const { return m_current; }
+    int showCursor(bool show) { return m_showCount += show ? 1 : -1; }
+
+    POINT position() const { return m_position; }
+    // Keeps the point on the screen; returns where the cursor went.
+    POINT moveTo(int x, int y);
+
+    CursorState state() const;
+    // Drops what was loaded from an instance that has gone.
+    void forgetInstance(HINSTANCE instance);
+    void reset();
+
+private:
+    static bool resourceId(LPCSTR name, WORD& id);
+
+    std::map<std::pair<uint32_t, WORD>, HCURSOR> m_cursors;
+    std::map<std::pair<uint32_t, WORD>, HICON> m_icons;
+    HCURSOR m_current = nullptr;
+    int m_showCount = 0;
+    POINT m_position {};
+};
+
+}

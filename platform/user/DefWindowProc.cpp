@@ -1,0 +1,382 @@
+// The system's default handling of window messages.
+#include "platform/kernel/Module.h"
+#include "platform/user/Activation.h"
+#include "platform/user/Dispatch.h"
+#include "platform/user/NonClient.h"
+#include "platform/user/Positioning.h"
+#include "platform/user/SystemSettings.h"
+#include "platform/user/Text.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowTree.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace user {
+
+WindowScrollBarHooks& scrollBarHooks()
+{
+    static WindowScrollBarHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+    // Follows the mouse while the left button is held, with the capture, and
+    // dispatches whatever else arrives meanwhile. `onMove` gets each point
+    // in screen coordinates; the release ends the loop and its point is
+    // returned.
+    template<class OnMove> POINT trackLeftButton(Window& window, OnMove onMove)
+    {
+        HWND handle = window.handle;
+        SetCapture(handle);
+        POINT last {};
+        GetCursorPos(&last);
+        MSG msg;
+        while (GetCapture() == handle && GetMessage(&msg, nullptr, 0, 0)) {
+            bool mine = msg.hwnd == handle;
+            if (mine && msg.message == WM_MOUSEMOVE) {
+                last = msg.pt;
+                onMove(last);
+                continue;
+            }
+            if (mine && msg.message == WM_LBUTTONUP) {
+                last = msg.pt;
+                break;
+            }
+            if (mine && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (GetCapture() == handle)
+            ReleaseCapture();
+        return last;
+    }
+
+    void trackMove(Window& window, POINT start)
+    {
+        if (window.iconic || window.zoomed)
+            return;
+        gdi::IntRect origin = window.rect;
+        trackLeftButton(window, [&](POINT point) {
+            if (window.destroyed)
+                return;
+            SetWindowPos(window.handle, nullptr, origin.left + point.x - start.x, origin.top + point.y - start.y, 0, 0,
+                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+    }
+
+    void trackSize(Window& window, int edge, POINT start)
+    {
+        gdi::IntRect origin = window.rect;
+        int minWidth = systemMetric(SM_CXMINTRACK);
+        int minHeight = systemMetric(SM_CYMINTRACK);
+        trackLeftButton(window, [&](POINT point) {
+            if (window.destroyed)
+                return;
+            int dx = point.x - start.x;
+            int dy = point.y - start.y;
+            gdi::IntRect next = origin;
+            if (edge == HTLEFT || edge == HTTOPLEFT || edge == HTBOTTOMLEFT)
+                next.left = std::min(origin.left + dx, origin.right - minWidth);
+            if (edge == HTRIGHT || edge == HTTOPRIGHT || edge == HTBOTTOMRIGHT)
+                next.right = std::max(origin.right + dx, origin.left + minWidth);
+            if (edge == HTTOP || edge == HTTOPLEFT || edge == HTTOPRIGHT)
+                next.top = std::min(origin.top + dy, origin.bottom - minHeight);
+            if (edge == HTBOTTOM || edge == HTBOTTOMLEFT || edge == HTBOTTOMRIGHT)
+                next.bottom = std::max(origin.bottom + dy, origin.top + minHeight);
+            SetWindowPos(window.handle, nullptr, next.left, next.top, next.right - next.left, next.bottom - next.top,
+                SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+    }
+
+    // A caption box works as a button: the command goes when the release
+    // falls on the box where the press began.
+    void trackBox(Window& window, int hit, UINT command)
+    {
+        POINT release = trackLeftButton(window, [](POINT) {});
+        if (!window.destroyed && NonClient::hitTest(window, release) == hit)
+            SendMessage(window.handle, WM_SYSCOMMAND, command, MAKELPARAM(release.x, release.y));
+    }
+
+    void onLeftPressInFrame(Window& window, int hit, LPARAM lParam)
+    {
+        POINT point = MAKEPOINT(lParam);
+        Window* top = window.topLevel();
+        if (top->isTopLevel() && Activation::the().active() != top)
+            SetActiveWindow(top->handle);
+        if (window.destroyed)
+            return;
+        switch (hit) {
+        case HTCAPTION:
+            SendMessage(window.handle, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+            break;
+        case HTMINBUTTON:
+            trackBox(window, hit, SC_MINIMIZE);
+            break;
+        case HTMAXBUTTON:
+            trackBox(window, hit, window.zoomed ? SC_RESTORE : SC_MAXIMIZE);
+            break;
+        case HTLEFT:
+        case HTRIGHT:
+        case HTTOP:
+        case HTBOTTOM:
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+            SendMessage(window.handle, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lParam);
+            break;
+        case HTHSCROLL:
+        case HTVSCROLL:
+            if (scrollBarHooks().press)
+                scrollBarHooks().press(window.handle, hit, point);
+            break;
+        default:
+            break;
+        }
+    }
+
+    LRESULT onSystemCommand(Window& window, WPARAM wParam, LPARAM lParam)
+    {
+        UINT command = static_cast<UINT>(wParam) & 0xFFF0;
+        switch (command) {
+        case SC_CLOSE:
+            if (!(window.windowClass && (window.windowClass->style & CS_NOCLOSE)))
+                SendMessage(window.handle, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(window.handle, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(window.handle, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window.handle, SW_RESTORE);
+            break;
+        case SC_MOVE:
+            if (lParam)
+                trackMove(window, MAKEPOINT(lParam));
+            break;
+        case SC_SIZE:
+            if (lParam && (window.style & WS_THICKFRAME))
+                trackSize(window, static_cast<int>(wParam & 0x000F) + HTLEFT - 1, MAKEPOINT(lParam));
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    LRESULT onSetCursor(Window& window, WPARAM wParam, LPARAM lParam)
+    {
+        if (window.isChild()) {
+            if (SendMessage(window.parent->handle, WM_SETCURSOR, wParam, lParam))
+                return TRUE;
+        }
+        if (reinterpret_cast<HWND>(wParam) != window.handle)
+            return FALSE;
+        int hit = static_cast<int16_t>(LOWORD(lParam));
+        UINT mouse = HIWORD(lParam);
+        if (hit == HTERROR) {
+            if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
+                MessageBeep(0);
+            return FALSE;
+        }
+        if (hit == HTCLIENT) {
+            HCURSOR cursor = window.windowClass ? window.windowClass->cursor : nullptr;
+            if (!cursor)
+                return FALSE;
+            SetCursor(cursor);
+            return TRUE;
+        }
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+
+    LRESULT onEraseBackground(Window& window, HDC dc)
+    {
+        HBRUSH brush = window.windowClass ? window.windowClass->background : nullptr;
+        if (!brush)
+            return 0;
+        RECT area = window.clientArea().toRect();
+        FillRect(dc, &area, brush);
+        return 1;
+    }
+
+    // Brushes handed out as answers to WM_CTLCOLOR*: the system keeps them.
+    HBRUSH controlColorBrush(int colorIndex)
+    {
+        static std::array<HBRUSH, COLOR_BTNHIGHLIGHT + 1> brushes {};
+        HBRUSH& brush = brushes[static_cast<size_t>(colorIndex)];
+        if (!brush || GetObject(brush, 0, nullptr) == 0)
+            brush = CreateSolidBrush(systemColor(colorIndex));
+        return brush;
+    }
+
+    LRESULT onControlColor(UINT message, HDC dc)
+    {
+        if (message == WM_CTLCOLORSCROLLBAR) {
+            SetBkColor(dc, systemColor(COLOR_WINDOW));
+            SetTextColor(dc, systemColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(controlColorBrush(COLOR_SCROLLBAR));
+        }
+        SetTextColor(dc, systemColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, systemColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(controlColorBrush(COLOR_WINDOW));
+    }
+
+    LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer)
+    {
+        auto* out = reinterpret_cast<char*>(buffer);
+        if (!out || size == 0)
+            return 0;
+        size_t length = utf8PrefixFitting(text, static_cast<size_t>(size) - 1);
+        std::memcpy(out, text.data(), length);
+        out[length] = '\0';
+        return static_cast<LRESULT>(length);
+    }
+
+}
+
+void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
+{
+    scrollBarHooks() = std::move(hooks);
+}
+
+}
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using namespace user;
+    Window* window = windowFromHandle(handle);
+    if (!window)
+        return 0;
+    std::shared_ptr<Window> keep = sharedWindow(handle);
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
+            window->text = create->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        if (wParam) {
+            auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            params->rgrc[0]
+                = NonClient::clientFor(window->style, window->exStyle, gdi::IntRect::fromRect(params->rgrc[0]))
+                      .toRect();
+        } else if (auto* rect = reinterpret_cast<RECT*>(lParam)) {
+            *rect = NonClient::clientFor(window->style, window->exStyle, gdi::IntRect::fromRect(*rect)).toRect();
+        }
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return NonClient::hitTest(*window, MAKEPOINT(lParam));
+    case WM_NCPAINT:
+        NonClient::paint(*window);
+        return 0;
+    case WM_NCACTIVATE:
+        NonClient::paint(*window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
+        return TRUE;
+    case WM_ERASEBKGND:
+        return onEraseBackground(*window, reinterpret_cast<HDC>(wParam));
+    case WM_ICONERASEBKGND:
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        return onSetCursor(*window, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        if (window->isChild()) {
+            LRESULT answer = SendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+            if (answer)
+                return answer;
+        }
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            SetFocus(handle);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        onLeftPressInFrame(*window, static_cast<int>(wParam), lParam);
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCAPTION) {
+            if (window->iconic)
+                SendMessage(handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
+            else if (window->style & WS_MAXIMIZEBOX)
+                SendMessage(handle, WM_SYSCOMMAND, window->zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        } else if (wParam == HTSYSMENU) {
+            SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        } else {
+            onLeftPressInFrame(*window, static_cast<int>(wParam), lParam);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        return onSystemCommand(*window, wParam, lParam);
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1L << 29)))
+            SendMessage(window->topLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_GETTEXT:
+        return copyText(window->text, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(window->text.size());
+    case WM_SETTEXT: {
+        auto* text = reinterpret_cast<LPCSTR>(lParam);
+        window->text = text ? text : "";
+        if (window->iconic || (window->style & WS_CAPTION) == WS_CAPTION)
+            NonClient::paint(*window);
+        return TRUE;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!position)
+            return 0;
+        bool sized = !(position->flags & SWP_NOSIZE);
+        bool moved = !(position->flags & SWP_NOMOVE);
+        WPARAM kind = window->iconic ? SIZE_MINIMIZED : window->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        if (sized) {
+            gdi::IntRect area = window->clientArea();
+            window->sizeSent = true;
+            SendMessage(handle, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+        }
+        if (moved && !window->destroyed)
+            SendMessage(handle, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
+        return 0;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return onControlColor(message, reinterpret_cast<HDC>(wParam));
+    case WM_CANCELMODE:
+        if (GetCapture() == handle)
+            ReleaseCapture();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC target = user::resolveProc(proc);
+    if (!target || !user::windowFromHandle(window))
+        return 0;
+    kernel::TaskScope scope(user::windowFromHandle(window)->task);
+    return target(window, message, wParam, lParam);
+}

@@ -1,0 +1,102 @@
+#include "platform/user/Dispatch.h"
+
+#include "platform/kernel/Module.h"
+
+#include <vector>
+
+namespace user {
+
+namespace {
+
+    constexpr uintptr_t TokenBase = 0x7E000000;
+    constexpr uintptr_t TokenLimit = 0x7F000000;
+
+    std::vector<WNDPROC>& tokens()
+    {
+        static std::vector<WNDPROC> list;
+        return list;
+    }
+
+    int& foreignSendDepth()
+    {
+        static int depth = 0;
+        return depth;
+    }
+
+    uint32_t currentTaskId()
+    {
+        kernel::Task* task = kernel::currentTask();
+        return task ? task->id : 0;
+    }
+
+}
+
+LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window.destroyed || !window.proc)
+        return 0;
+    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    if (!keep)
+        return 0;
+    WNDPROC proc = window.proc;
+    HWND handle = window.handle;
+    kernel::TaskScope scope(window.task);
+    return proc(handle, message, wParam, lParam);
+}
+
+LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* window = windowFromHandle(handle);
+    if (!window)
+        return 0;
+    bool foreign = window->task != currentTaskId();
+    if (foreign)
+        ++foreignSendDepth();
+    LRESULT result = callWindow(*window, message, wParam, lParam);
+    if (foreign)
+        --foreignSendDepth();
+    return result;
+}
+
+bool insideSendFromOtherTask()
+{
+    return foreignSendDepth() > 0;
+}
+
+LONG procToken(WNDPROC proc)
+{
+    if (!proc)
+        return 0;
+    auto& list = tokens();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == proc)
+            return static_cast<LONG>(TokenBase + i);
+    }
+    list.push_back(proc);
+    return static_cast<LONG>(TokenBase + list.size() - 1);
+}
+
+WNDPROC procFromToken(LONG token)
+{
+    auto value = static_cast<uintptr_t>(static_cast<uint32_t>(token));
+    if (value < TokenBase || value >= TokenLimit)
+        return nullptr;
+    size_t index = value - TokenBase;
+    auto& list = tokens();
+    return index < list.size() ? list[index] : nullptr;
+}
+
+WNDPROC resolveProc(WNDPROC procOrToken)
+{
+    auto value = reinterpret_cast<uintptr_t>(procOrToken);
+    if (value >= TokenBase && value < TokenLimit)
+        return procFromToken(static_cast<LONG>(value));
+    return procOrToken;
+}
+
+void forgetProcTokens()
+{
+    tokens().clear();
+}
+
+}

@@ -1,0 +1,359 @@
+#include "platform/user/InputRouter.h"
+
+#include "platform/user/Activation.h"
+#include "platform/user/Dispatch.h"
+#include "platform/user/Positioning.h"
+#include "platform/user/SystemSettings.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowTree.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace user {
+
+namespace {
+
+    int virtualKeyOf(MouseButton button)
+    {
+        switch (button) {
+        case MouseButton::Left:
+            return VK_LBUTTON;
+        case MouseButton::Right:
+            return VK_RBUTTON;
+        case MouseButton::Middle:
+            return VK_MBUTTON;
+        }
+        return VK_LBUTTON;
+    }
+
+    // WM_xBUTTONDOWN; UP and DBLCLK follow it.
+    UINT downMessageOf(MouseButton button)
+    {
+        switch (button) {
+        case MouseButton::Left:
+            return WM_LBUTTONDOWN;
+        case MouseButton::Right:
+            return WM_RBUTTONDOWN;
+        case MouseButton::Middle:
+            return WM_MBUTTONDOWN;
+        }
+        return WM_LBUTTONDOWN;
+    }
+
+    UINT nonClientOf(UINT message)
+    {
+        return message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    }
+
+    bool contains(const std::vector<Window*>& list, const Window* window)
+    {
+        return std::find(list.begin(), list.end(), window) != list.end();
+    }
+
+    Window* deepestAt(Window& window, POINT point, const std::vector<Window*>& skipped)
+    {
+        if (window.iconic || !window.screenClient().contains(point.x, point.y))
+            return &window;
+        for (const auto& child : window.children) {
+            if (!child->isVisibleFlag() || contains(skipped, child.get()))
+                continue;
+            if (!child->screenRect().contains(point.x, point.y))
+                continue;
+            if (!child->isEnabled())
+                return &window;
+            return deepestAt(*child, point, skipped);
+        }
+        return &window;
+    }
+
+}
+
+InputRouter& InputRouter::the()
+{
+    static InputRouter router;
+    return router;
+}
+
+void InputRouter::reset()
+{
+    m_keys.fill(0);
+    m_asyncKeys.fill(0);
+    m_lastClick = {};
+}
+
+int16_t InputRouter::keyState(int virtualKey) const
+{
+    uint8_t state = m_keys[static_cast<uint8_t>(virtualKey)];
+    return static_cast<int16_t>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
+}
+
+int16_t InputRouter::asyncKeyState(int virtualKey) const
+{
+    uint8_t state = m_asyncKeys[static_cast<uint8_t>(virtualKey)];
+    return static_cast<int16_t>((state & 0x80) ? 0x8000 : 0);
+}
+
+void InputRouter::noteInjected(const InputEvent& event)
+{
+    int key = event.kind == InputEvent::Kind::Button ? virtualKeyOf(event.button)
+        : event.kind == InputEvent::Kind::Key        ? static_cast<int>(event.key)
+                                                     : -1;
+    if (key < 0)
+        return;
+    uint8_t& state = m_asyncKeys[static_cast<uint8_t>(key)];
+    state = event.press ? (state | 0x80) : (state & ~0x80);
+}
+
+WPARAM InputRouter::mouseKeyFlags() const
+{
+    WPARAM flags = 0;
+    if (m_keys[VK_LBUTTON] & 0x80)
+        flags |= MK_LBUTTON;
+    if (m_keys[VK_RBUTTON] & 0x80)
+        flags |= MK_RBUTTON;
+    if (m_keys[VK_MBUTTON] & 0x80)
+        flags |= MK_MBUTTON;
+    if (m_keys[VK_SHIFT] & 0x80)
+        flags |= MK_SHIFT;
+    if (m_keys[VK_CONTROL] & 0x80)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+bool InputRouter::translate(const InputEvent& event, MSG& out)
+{
+    switch (event.kind) {
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Button:
+        return translateMouse(event, out);
+    case InputEvent::Kind::Key:
+        return translateKey(event, out);
+    case InputEvent::Kind::Char:
+        return translateChar(event, out);
+    }
+    return false;
+}
+
+Window* InputRouter::windowAt(POINT point, int& hitTest)
+{
+    WindowTree& tree = WindowTree::the();
+    Window* desktop = tree.desktop();
+    std::vector<Window*> skipped;
+    for (;;) {
+        Window* found = nullptr;
+        for (const auto& top : desktop->children) {
+            if (!top->isVisibleFlag() || contains(skipped, top.get()) || !top->screenRect().contains(point.x, point.y))
+                continue;
+            if (!top->isEnabled()) {
+                hitTest = HTERROR;
+                return top.get();
+            }
+            found = deepestAt(*top, point, skipped);
+            break;
+        }
+        if (!found)
+            found = desktop;
+        std::shared_ptr<Window> keep = sharedWindow(found->handle);
+        hitTest = static_cast<int16_t>(callWindow(*found, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)));
+        if (found->destroyed)
+            return nullptr;
+        if (hitTest == HTTRANSPARENT && found != desktop) {
+            skipped.push_back(found);
+            continue;
+        }
+        return found;
+    }
+}
+
+bool InputRouter::isDoubleClick(const InputEvent& event, Window& target, bool inClient)
+{
+    bool wantsDouble = !inClient || (target.windowClass && (target.windowClass->style & CS_DBLCLKS));
+    const Click& last = m_lastClick;
+    bool isDouble = wantsDouble && last.valid && last.button == event.button && last.window == target.handle
+        && last.inClient == inClient && event.time - last.time <= static_cast<DWORD>(DoubleClickTime)
+        && std::abs(event.point.x - last.point.x) <= DoubleClickDistance
+        && std::abs(event.point.y - last.point.y) <= DoubleClickDistance;
+    if (isDouble)
+        m_lastClick = {};
+    else
+        m_lastClick = { true, event.button, event.time, event.point, target.handle, inClient };
+    return isDouble;
+}
+
+bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
+{
+    UINT message = WM_MOUSEMOVE;
+    if (event.kind == InputEvent::Kind::Button) {
+        uint8_t& state = m_keys[static_cast<uint8_t>(virtualKeyOf(event.button))];
+        if (event.press)
+            state = static_cast<uint8_t>((state | 0x80) ^ 0x01);
+        else
+            state &= ~0x80;
+        message = downMessageOf(event.button) + (event.press ? 0 : 1);
+    }
+    bool press = event.kind == InputEvent::Kind::Button && event.press;
+    out = {};
+    out.time = event.time;
+    out.pt = event.point;
+
+    Activation& activation = Activation::the();
+    if (Window* holder = activation.capture()) {
+        if (press && isDoubleClick(event, *holder, true))
+            message += 2;
+        POINT origin = holder->clientOriginOnScreen();
+        out.hwnd = holder->handle;
+        out.message = message;
+        out.wParam = mouseKeyFlags();
+        out.lParam = MAKELPARAM(
+            static_cast<int16_t>(event.point.x - origin.x), static_cast<int16_t>(event.point.y - origin.y));
+        return true;
+    }
+
+    int hit = HTNOWHERE;
+    Window* target = windowAt(event.point, hit);
+    if (!target)
+        return false;
+    std::shared_ptr<Window> keep = sharedWindow(target->handle);
+    if (hit == HTERROR) {
+        callWindow(*target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle), MAKELONG(HTERROR, message));
+        return false;
+    }
+    bool eat = false;
+    Window* top = target->topLevel();
+    if (press && top->isTopLevel() && activation.active() != top) {
+        LRESULT answer
+            = callWindow(*target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELONG(hit, message));
+        if (target->destroyed)
+            return false;
+        if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && !top->destroyed) {
+            setWindowPos(*top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            activation.activate(top, WA_CLICKACTIVE);
+        }
+        eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
+        if (target->destroyed)
+            return false;
+    }
+    callWindow(*target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle), MAKELONG(hit, message));
+    if (eat || target->destroyed)
+        return false;
+    bool inClient = hit == HTCLIENT;
+    if (press && isDoubleClick(event, *target, inClient))
+        message += 2;
+    out.hwnd = target->handle;
+    if (inClient) {
+        POINT origin = target->clientOriginOnScreen();
+        out.message = message;
+        out.wParam = mouseKeyFlags();
+        out.lParam = MAKELPARAM(
+            static_cast<int16_t>(event.point.x - origin.x), static_cast<int16_t>(event.point.y - origin.y));
+    } else {
+        out.message = nonClientOf(message);
+        out.wParam = static_cast<WPARAM>(static_cast<int16_t>(hit));
+        out.lParam = MAKELPARAM(event.point.x, event.point.y);
+    }
+    if (press && target->isChild()) {
+        for (Window* child = target; child->isChild() && !(child->exStyle & WS_EX_NOPARENTNOTIFY);
+             child = child->parent) {
+            Window* parent = child->parent;
+            POINT origin = parent->clientOriginOnScreen();
+            callWindow(*parent, WM_PARENTNOTIFY, message,
+                MAKELPARAM(
+                    static_cast<int16_t>(event.point.x - origin.x), static_cast<int16_t>(event.point.y - origin.y)));
+            if (target->destroyed)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool InputRouter::translateKey(const InputEvent& event, MSG& out)
+{
+    uint8_t& state = m_keys[static_cast<uint8_t>(event.key)];
+    bool wasDown = state & 0x80;
+    if (event.press)
+        state = static_cast<uint8_t>(wasDown ? state : ((state | 0x80) ^ 0x01));
+    else
+        state &= ~0x80;
+    bool alt = (m_keys[VK_MENU] & 0x80) || (event.key == VK_MENU);
+    Activation& activation = Activation::the();
+    Window* target = activation.focus();
+    bool system = alt || event.key == VK_F10; // F10 opens menus, as Alt does
+    if (!target) {
+        target = activation.active();
+        system = true;
+    }
+    if (!target)
+        return false;
+    out = {};
+    out.hwnd = target->handle;
+    out.time = event.time;
+    out.pt = event.point;
+    out.message = event.press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    out.wParam = event.key;
+    LPARAM flags = 1;
+    if (alt && event.key != VK_MENU)
+        flags |= 1L << 29;
+    if (wasDown)
+        flags |= 1L << 30;
+    if (!event.press)
+        flags |= (1L << 30) | (1L << 31);
+    out.lParam = static_cast<LPARAM>(static_cast<uint32_t>(flags));
+    return true;
+}
+
+bool InputRouter::translateChar(const InputEvent& event, MSG& out)
+{
+    Activation& activation = Activation::the();
+    Window* target = activation.focus();
+    if (!target)
+        target = activation.active();
+    if (!target)
+        return false;
+    out = {};
+    out.hwnd = target->handle;
+    out.message = WM_CHAR;
+    out.wParam = event.codePoint;
+    out.lParam = 1;
+    out.time = event.time;
+    out.pt = event.point;
+    return true;
+}
+
+bool InputRouter::characterFor(const MSG& keyDown, MSG& out) const
+{
+    if (keyDown.message != WM_KEYDOWN && keyDown.message != WM_SYSKEYDOWN)
+        return false;
+    bool shift = m_keys[VK_SHIFT] & 0x80;
+    bool control = m_keys[VK_CONTROL] & 0x80;
+    bool capsLock = m_keys[VK_CAPITAL] & 0x01;
+    UINT key = static_cast<UINT>(keyDown.wParam);
+    uint32_t character = 0;
+    if (key >= 'A' && key <= 'Z') {
+        if (control)
+            character = key - 'A' + 1;
+        else
+            character = (shift != capsLock) ? key : key - 'A' + 'a';
+    } else if (key >= '0' && key <= '9') {
+        static const char shifted[] = ")!@#$%^&*(";
+        character = shift ? static_cast<uint32_t>(shifted[key - '0']) : key;
+    } else if (key == VK_SPACE) {
+        character = ' ';
+    } else if (key == VK_RETURN) {
+        character = control ? '\n' : '\r';
+    } else if (key == VK_ESCAPE) {
+        character = 0x1B;
+    } else if (key == VK_BACK) {
+        character = 0x08;
+    } else if (key == VK_TAB) {
+        character = '\t';
+    }
+    if (!character)
+        return false;
+    out = keyDown;
+    out.message = keyDown.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    out.wParam = character;
+    return true;
+}
+
+}

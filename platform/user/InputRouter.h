@@ -1,0 +1,63 @@
+// Raw input of the session and the messages it turns into. Events wait
+// in the queue as they came; each is turned into its message only when a
+// loop takes it, so the capture, the windows and their Z order at that
+// moment decide where it goes.
+#pragma once
+
+#include "platform/user/Session.h"
+#include "platform/user/Window.h"
+
+#include <array>
+
+namespace user {
+
+struct InputEvent {
+    enum class Kind { Move, Button, Key, Char };
+    Kind kind = Kind::Move;
+    MouseButton button = MouseButton::Left;
+    bool press = false;
+    POINT point {};
+    UINT key = 0;
+    uint32_t codePoint = 0;
+    DWORD time = 0;
+};
+
+class InputRouter {
+public:
+    static InputRouter& the();
+
+    // The message an event makes, after what the system sends on the way
+    // (WM_NCHITTEST, WM_MOUSEACTIVATE and activation, WM_SETCURSOR,
+    // WM_PARENTNOTIFY). False when the event makes none.
+    bool translate(const InputEvent& event, MSG& out);
+    // The state of the keys as the messages taken so far report it, and
+    // as the input injected so far leaves it.
+    int16_t keyState(int virtualKey) const;
+    int16_t asyncKeyState(int virtualKey) const;
+    void noteInjected(const InputEvent& event);
+    // WM_CHAR or WM_SYSCHAR for a key press, when the key makes a character.
+    bool characterFor(const MSG& keyDown, MSG& out) const;
+
+    void reset();
+
+private:
+    bool translateMouse(const InputEvent& event, MSG& out);
+    bool translateKey(const InputEvent& event, MSG& out);
+    bool translateChar(const InputEvent& event, MSG& out);
+    Window* windowAt(POINT point, int& hitTest);
+    WPARAM mouseKeyFlags() const;
+    bool isDoubleClick(const InputEvent& event, Window& target, bool inClient);
+
+    std::array<uint8_t, 256> m_keys {};
+    std::array<uint8_t, 256> m_asyncKeys {};
+    struct Click {
+        bool valid = false;
+        MouseButton button = MouseButton::Left;
+        DWORD time = 0;
+        POINT point {};
+        HWND window = nullptr;
+        bool inClient = false;
+    } m_lastClick;
+};
+
+}

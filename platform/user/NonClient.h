@@ -1,0 +1,47 @@
+// The parts of a window that the system draws and answers for: borders,
+// dialog and sizing frames, the caption with its boxes, the window scroll
+// bars' place, and minimised windows drawn as icons.
+#pragma once
+
+#include "platform/user/Window.h"
+
+namespace user {
+
+struct FrameLayout {
+    int frame = 0; // width of the border, dialog frame or sizing frame
+    bool sizing = false;
+    bool dialogFrame = false;
+    bool caption = false;
+    gdi::IntRect captionBar; // window coordinates
+    gdi::IntRect systemBox;
+    gdi::IntRect minimizeBox;
+    gdi::IntRect maximizeBox;
+    gdi::IntRect client; // window coordinates
+    gdi::IntRect verticalBar;
+    gdi::IntRect horizontalBar;
+};
+
+class NonClient {
+public:
+    static FrameLayout layout(DWORD style, DWORD exStyle, int width, int height);
+    // The default client rectangle for a window rectangle (any coordinates).
+    static gdi::IntRect clientFor(DWORD style, DWORD exStyle, const gdi::IntRect& windowRect);
+    static int hitTest(Window& window, POINT screenPoint);
+    enum class Look { AsActivation, Active, Inactive };
+    static void paint(Window& window, Look look = Look::AsActivation);
+
+    // Where a minimised window stands: slot `slot` of the row along the
+    // bottom of the screen.
+    static gdi::IntRect iconSlotRect(int slot);
+    static gdi::IntRect iconClientRect(); // within the slot
+    static int freeIconSlot();
+
+private:
+    static void paintFrame(Window& window, HDC dc, bool active);
+    static void paintIconic(Window& window, HDC dc, bool active);
+};
+
+// Fills a rectangle with a colour through a brush made for the purpose.
+void fillSolid(HDC dc, const gdi::IntRect& rect, COLORREF color);
+
+}

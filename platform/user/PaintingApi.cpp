@@ -1,0 +1,190 @@
+// Painting: update regions, paint and window device contexts.
+#include "platform/user/Dispatch.h"
+#include "platform/user/Repaint.h"
+#include "platform/user/WindowDCs.h"
+#include "platform/user/WindowTree.h"
+
+#include <optional>
+
+using namespace user;
+
+namespace {
+
+Window* windowOrDesktop(HWND handle)
+{
+    return handle ? windowFromHandle(handle) : WindowTree::the().desktop();
+}
+
+// The pixels of a region of the graphics services, read through its
+// public calls: each row of its bounds is scanned for runs inside it.
+gdi::Region regionOf(HRGN handle)
+{
+    gdi::Region result;
+    RECT box {};
+    if (!handle || GetRgnBox(handle, &box) == ERROR)
+        return result;
+    if (GetRgnBox(handle, &box) == SIMPLEREGION) {
+        result.unite(gdi::IntRect::fromRect(box));
+        return result;
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        int x = box.left;
+        while (x < box.right) {
+            while (x < box.right && !PtInRegion(handle, x, y))
+                ++x;
+            int start = x;
+            while (x < box.right && PtInRegion(handle, x, y))
+                ++x;
+            if (x > start)
+                result.unite(gdi::IntRect { start, y, x, y + 1 });
+        }
+    }
+    return result;
+}
+
+std::optional<gdi::Region> areaOf(HRGN region)
+{
+    if (!region)
+        return std::nullopt;
+    return regionOf(region);
+}
+
+std::optional<gdi::Region> areaOf(LPCRECT rect)
+{
+    if (!rect)
+        return std::nullopt;
+    return gdi::Region(gdi::IntRect::fromRect(*rect));
+}
+
+void redrawArea(HWND handle, const std::optional<gdi::Region>& area, UINT flags)
+{
+    if (Window* window = windowFromHandle(handle))
+        redraw(*window, area, flags);
+}
+
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
+{
+    Window* window = windowFromHandle(handle);
+    if (!window || !paint)
+        return nullptr;
+    return beginPaint(*window, *paint);
+}
+
+void EndPaint(HWND handle, const PAINTSTRUCT* paint)
+{
+    Window* window = windowFromHandle(handle);
+    if (window && paint)
+        endPaint(*window, *paint);
+}
+
+HDC GetDC(HWND handle)
+{
+    Window* window = windowOrDesktop(handle);
+    if (!window)
+        return nullptr;
+    return WindowDCs::the().open(*window, window->isDesktop() ? DCArea::Screen : DCArea::Client);
+}
+
+HDC GetWindowDC(HWND handle)
+{
+    Window* window = windowOrDesktop(handle);
+    if (!window)
+        return nullptr;
+    return WindowDCs::the().open(*window, window->isDesktop() ? DCArea::Screen : DCArea::Whole);
+}
+
+int ReleaseDC(HWND handle, HDC dc)
+{
+    Window* window = windowOrDesktop(handle);
+    if (!window || !WindowDCs::the().isOpenFor(dc, *window))
+        return 0;
+    return WindowDCs::the().close(dc) ? 1 : 0;
+}
+
+void InvalidateRect(HWND handle, LPCRECT rect, BOOL erase)
+{
+    UINT flags = RDW_INVALIDATE | (erase ? RDW_ERASE : 0);
+    if (!handle) {
+        // Every window, as the system does for a null window.
+        RedrawWindow(nullptr, rect, nullptr, flags | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return;
+    }
+    RedrawWindow(handle, rect, nullptr, flags);
+}
+
+void InvalidateRgn(HWND handle, HRGN region, BOOL erase)
+{
+    redrawArea(handle, areaOf(region), RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+void ValidateRect(HWND handle, LPCRECT rect)
+{
+    redrawArea(handle, areaOf(rect), RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+void ValidateRgn(HWND handle, HRGN region)
+{
+    redrawArea(handle, areaOf(region), RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
+{
+    Window* window = windowFromHandle(handle);
+    if (!window)
+        return FALSE;
+    gdi::Region update = window->update;
+    update.intersect(window->clientArea());
+    if (rect)
+        *rect = update.bounds().toRect();
+    if (update.isEmpty())
+        return FALSE;
+    if (erase && window->erasePending) {
+        window->framePending = false;
+        eraseNow(*window);
+    }
+    return TRUE;
+}
+
+void UpdateWindow(HWND handle)
+{
+    RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+BOOL RedrawWindow(HWND handle, LPCRECT rect, HRGN region, UINT flags)
+{
+    Window* window = windowOrDesktop(handle);
+    if (!window)
+        return FALSE;
+    std::optional<gdi::Region> area;
+    if (region)
+        area = regionOf(region);
+    else if (rect)
+        area = gdi::Region(gdi::IntRect::fromRect(*rect));
+    if (window->isDesktop() && !handle && (flags & RDW_ALLCHILDREN)) {
+        // The whole screen: the desktop and every window on it, each in
+        // its own coordinates.
+        redraw(*window, area, flags & ~RDW_ALLCHILDREN & ~(RDW_UPDATENOW | RDW_ERASENOW));
+        for (Window* each : WindowTree::the().paintOrder()) {
+            if (each->isDesktop() || !each->isTopLevel())
+                continue;
+            std::optional<gdi::Region> own;
+            if (area) {
+                own = *area;
+                POINT origin = each->clientOriginOnScreen();
+                own->offset(-origin.x, -origin.y);
+            }
+            redraw(*each, own, flags & ~(RDW_UPDATENOW | RDW_ERASENOW));
+        }
+        if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+            std::vector<std::shared_ptr<Window>> windows;
+            for (Window* each : WindowTree::the().paintOrder())
+                windows.push_back(sharedWindow(each->handle));
+            repaintNow(windows, flags);
+        }
+        return TRUE;
+    }
+    redraw(*window, area, flags);
+    return TRUE;
+}

@@ -1,0 +1,389 @@
+#include "platform/user/Positioning.h"
+
+#include "platform/user/Activation.h"
+#include "platform/user/Dispatch.h"
+#include "platform/user/NonClient.h"
+#include "platform/user/Repaint.h"
+#include "platform/user/SystemSettings.h"
+#include "platform/user/WindowDCs.h"
+#include "platform/user/WindowTree.h"
+
+#include <algorithm>
+
+namespace user {
+
+namespace {
+
+    bool validInsertAfter(const Window& window, HWND insertAfter)
+    {
+        if (insertAfter == HWND_TOP || insertAfter == HWND_BOTTOM || insertAfter == HWND_TOPMOST
+            || insertAfter == HWND_NOTOPMOST)
+            return true;
+        Window* after = windowFromHandle(insertAfter);
+        return after && after != &window && after->parent == window.parent;
+    }
+
+    gdi::IntRect computeClient(Window& window, const gdi::IntRect& newRect)
+    {
+        if (window.iconic) {
+            gdi::IntRect icon = NonClient::iconClientRect();
+            return { newRect.left + icon.left, newRect.top + icon.top, newRect.left + icon.right,
+                newRect.top + icon.bottom };
+        }
+        NCCALCSIZE_PARAMS params {};
+        params.rgrc[0] = newRect.toRect();
+        params.rgrc[1] = window.rect.toRect();
+        params.rgrc[2] = window.client.toRect();
+        callWindow(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+        gdi::IntRect client = gdi::IntRect::fromRect(params.rgrc[0]);
+        client.right = std::max(client.left, client.right);
+        client.bottom = std::max(client.top, client.bottom);
+        return client;
+    }
+
+    void applyZOrder(Window& window, HWND insertAfter)
+    {
+        WindowTree& tree = WindowTree::the();
+        if (!window.isTopLevel()) {
+            tree.restack(window, insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST ? HWND_TOP : insertAfter);
+            return;
+        }
+        if (insertAfter == HWND_TOPMOST) {
+            tree.setTopmost(window, true);
+        } else if (insertAfter == HWND_NOTOPMOST) {
+            // A window outside the topmost band keeps its place.
+            if (!window.isTopmost())
+                return;
+            tree.setTopmost(window, false);
+        } else if (insertAfter == HWND_BOTTOM) {
+            tree.setTopmost(window, false);
+        }
+        tree.restack(window, insertAfter);
+    }
+
+}
+
+BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+{
+    if (window.isDesktop() || window.destroyed)
+        return FALSE;
+    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
+        return FALSE;
+    if ((flags & SWP_SHOWWINDOW) && window.isVisibleFlag())
+        flags &= ~SWP_SHOWWINDOW;
+    if ((flags & SWP_HIDEWINDOW) && !window.isVisibleFlag())
+        flags &= ~SWP_HIDEWINDOW;
+    if (!window.isTopLevel())
+        flags |= SWP_NOACTIVATE;
+
+    WINDOWPOS position { window.handle, insertAfter, static_cast<int16_t>(x), static_cast<int16_t>(y),
+        static_cast<int16_t>(width), static_cast<int16_t>(height), static_cast<UINT>(flags & ~SWP_SYSTEMPLACEMENT) };
+    if (!(flags & SWP_NOMOVE) && position.x == window.rect.left && position.y == window.rect.top)
+        position.flags |= SWP_NOMOVE;
+    if (!(flags & SWP_NOSIZE) && position.cx == window.rect.right - window.rect.left
+        && position.cy == window.rect.bottom - window.rect.top)
+        position.flags |= SWP_NOSIZE;
+    callWindow(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+    if (window.destroyed)
+        return FALSE;
+    flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
+    if (window.iconic && !(flags & SWP_SYSTEMPLACEMENT))
+        flags |= SWP_NOSIZE;
+
+    gdi::IntRect newRect = window.rect;
+    if (!(flags & SWP_NOMOVE)) {
+        int dx = position.x - newRect.left;
+        int dy = position.y - newRect.top;
+        newRect = { newRect.left + dx, newRect.top + dy, newRect.right + dx, newRect.bottom + dy };
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        newRect.right = newRect.left + std::max<int>(0, position.cx);
+        newRect.bottom = newRect.top + std::max<int>(0, position.cy);
+    }
+    bool moved = newRect.left != window.rect.left || newRect.top != window.rect.top;
+    bool resized = newRect.right - newRect.left != window.rect.right - window.rect.left
+        || newRect.bottom - newRect.top != window.rect.bottom - window.rect.top;
+    if (!moved)
+        flags |= SWP_NOMOVE;
+    if (!resized && !(flags & SWP_SYSTEMPLACEMENT))
+        flags |= SWP_NOSIZE;
+
+    gdi::IntRect newClient;
+    if (resized || (flags & (SWP_FRAMECHANGED | SWP_SYSTEMPLACEMENT))) {
+        newClient = computeClient(window, newRect);
+        if (window.destroyed)
+            return FALSE;
+    } else {
+        int dx = newRect.left - window.rect.left;
+        int dy = newRect.top - window.rect.top;
+        newClient
+            = { window.client.left + dx, window.client.top + dy, window.client.right + dx, window.client.bottom + dy };
+    }
+
+    WindowTree& tree = WindowTree::the();
+    gdi::Region before = tree.occupiedRegion(window);
+    bool wasShown = window.isShown();
+    bool wasActive = Activation::the().active() == &window;
+    gdi::IntRect oldClient = window.client;
+
+    window.rect = newRect;
+    window.client = newClient;
+    bool activating = !(flags & SWP_NOACTIVATE) && !(flags & SWP_HIDEWINDOW) && window.isEnabled()
+        && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
+    if (!(flags & SWP_NOZORDER))
+        applyZOrder(window, insertAfter);
+    // An activated window goes to the top of its band, whatever the
+    // insert-after window said.
+    if (activating && window.isTopLevel())
+        tree.restack(window, HWND_TOP);
+    if (flags & SWP_SHOWWINDOW)
+        window.style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW) {
+        window.style &= ~WS_VISIBLE;
+        discardUpdates(window);
+    }
+    bool shown = window.isShown();
+    gdi::Region after = tree.occupiedRegion(window);
+    WindowDCs::the().refreshAll();
+
+    Activation& activation = Activation::the();
+    if (activating && shown && window.isTopLevel())
+        activation.activate(&window, WA_ACTIVE);
+    if (!shown && wasShown) {
+        activation.loseCaptureWithin(window);
+        if (window.isChild())
+            activation.loseFocusWithin(window, true);
+        if (wasActive)
+            activation.activateNext(window);
+    }
+    if (window.destroyed)
+        return TRUE;
+
+    if (!(flags & SWP_NOREDRAW)) {
+        TouchedWindows touched;
+        gdi::Region uncovered = before;
+        uncovered.subtract(after);
+        exposeScreenArea(uncovered, touched);
+        if (shown) {
+            bool clientChanged = newClient.right - newClient.left != oldClient.right - oldClient.left
+                || newClient.bottom - newClient.top != oldClient.bottom - oldClient.top;
+            if (moved || resized || !wasShown || (flags & SWP_FRAMECHANGED) || clientChanged) {
+                invalidateWholeTree(window, touched);
+            } else {
+                gdi::Region revealed = after;
+                revealed.subtract(before);
+                exposeScreenArea(revealed, touched);
+            }
+        }
+        if (!(flags & SWP_DEFERERASE))
+            eraseTouched(touched);
+    }
+    if (window.destroyed)
+        return TRUE;
+
+    position.x = static_cast<int16_t>(window.rect.left);
+    position.y = static_cast<int16_t>(window.rect.top);
+    position.cx = static_cast<int16_t>(window.rect.right - window.rect.left);
+    position.cy = static_cast<int16_t>(window.rect.bottom - window.rect.top);
+    position.flags = flags & ~SWP_SYSTEMPLACEMENT;
+    callWindow(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    return TRUE;
+}
+
+void sendSizeAndMove(Window& window)
+{
+    WPARAM kind = window.iconic ? SIZE_MINIMIZED : window.zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    gdi::IntRect area = window.clientArea();
+    window.sizeSent = true;
+    callWindow(window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+    if (window.destroyed)
+        return;
+    callWindow(window, WM_MOVE, 0, MAKELPARAM(window.client.left, window.client.top));
+}
+
+namespace {
+
+    void hideOwnedPopups(Window& owner)
+    {
+        std::vector<std::shared_ptr<Window>> family;
+        for (Window* owned : WindowTree::the().ownedWindows(owner))
+            family.push_back(sharedWindow(owned->handle));
+        for (const auto& owned : family) {
+            if (owned->destroyed || !owned->isVisibleFlag())
+                continue;
+            owned->hiddenWithOwner = true;
+            setWindowPos(
+                *owned, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    void showOwnedPopups(Window& owner)
+    {
+        std::vector<std::shared_ptr<Window>> family;
+        for (Window* owned : WindowTree::the().ownedWindows(owner))
+            family.push_back(sharedWindow(owned->handle));
+        for (const auto& owned : family) {
+            if (owned->destroyed || !owned->hiddenWithOwner)
+                continue;
+            owned->hiddenWithOwner = false;
+            setWindowPos(
+                *owned, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    void place(Window& window, const gdi::IntRect& rect, UINT flags)
+    {
+        setWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+            flags | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SYSTEMPLACEMENT);
+    }
+
+    gdi::IntRect maximizedRect(Window& window)
+    {
+        FrameLayout frame = NonClient::layout(window.style, window.exStyle, 0, 0);
+        gdi::IntRect area = window.isTopLevel() ? WindowTree::the().screen() : window.parent->clientArea();
+        MINMAXINFO info {};
+        int f = frame.frame;
+        info.ptMaxSize = { static_cast<int16_t>(area.right - area.left + 2 * f),
+            static_cast<int16_t>(area.bottom - area.top + 2 * f) };
+        info.ptMaxPosition = { static_cast<int16_t>(area.left - f), static_cast<int16_t>(area.top - f) };
+        info.ptMinTrackSize
+            = { static_cast<int16_t>(systemMetric(SM_CXMINTRACK)), static_cast<int16_t>(systemMetric(SM_CYMINTRACK)) };
+        info.ptMaxTrackSize = { static_cast<int16_t>(area.right - area.left + 2 * f),
+            static_cast<int16_t>(area.bottom - area.top + 2 * f) };
+        callWindow(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return { info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+            info.ptMaxPosition.y + info.ptMaxSize.y };
+    }
+
+}
+
+void minimize(Window& window, UINT extraFlags)
+{
+    if (window.iconic)
+        return;
+    if (!window.zoomed)
+        window.restoreRect = window.rect;
+    Activation::the().loseCaptureWithin(window);
+    window.iconic = true;
+    window.iconSlot = window.isTopLevel() ? NonClient::freeIconSlot() : 0;
+    gdi::IntRect slot = window.isTopLevel() ? NonClient::iconSlotRect(window.iconSlot)
+                                            : gdi::IntRect { 0, 0, IconSlotWidth, IconSlotHeight };
+    if (window.isChild())
+        Activation::the().loseFocusWithin(window, true);
+    else if (Window* focused = Activation::the().focus(); focused && focused->isDescendantOf(&window))
+        Activation::the().setFocus(&window);
+    hideOwnedPopups(window);
+    if (window.destroyed)
+        return;
+    place(window, slot, extraFlags);
+}
+
+void maximize(Window& window, UINT extraFlags)
+{
+    if (window.zoomed && !window.iconic)
+        return;
+    if (!window.iconic)
+        window.restoreRect = window.rect;
+    gdi::IntRect target = maximizedRect(window);
+    if (window.destroyed)
+        return;
+    bool wasIconic = window.iconic;
+    window.iconic = false;
+    window.iconSlot = -1;
+    window.zoomed = true;
+    place(window, target, extraFlags);
+    if (wasIconic && !window.destroyed)
+        showOwnedPopups(window);
+}
+
+void restore(Window& window, UINT extraFlags)
+{
+    if (!window.iconic && !window.zoomed)
+        return;
+    bool wasIconic = window.iconic;
+    window.iconic = false;
+    window.iconSlot = -1;
+    if (wasIconic && window.zoomed) {
+        gdi::IntRect target = maximizedRect(window);
+        if (!window.destroyed)
+            place(window, target, extraFlags);
+    } else {
+        window.zoomed = false;
+        place(window, window.restoreRect, extraFlags);
+    }
+    if (wasIconic && !window.destroyed)
+        showOwnedPopups(window);
+}
+
+BOOL showWindow(Window& window, int command)
+{
+    if (window.isDesktop() || window.destroyed)
+        return FALSE;
+    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    BOOL wasVisible = window.isVisibleFlag() ? TRUE : FALSE;
+    if (command == SW_HIDE) {
+        if (!wasVisible)
+            return FALSE;
+        callWindow(window, WM_SHOWWINDOW, FALSE, 0);
+        if (!window.destroyed)
+            setWindowPos(
+                window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return wasVisible;
+    }
+    bool activate = command == SW_SHOWNORMAL || command == SW_SHOWMINIMIZED || command == SW_SHOWMAXIMIZED
+        || command == SW_SHOW || command == SW_RESTORE;
+    UINT flags = activate ? 0 : SWP_NOACTIVATE;
+    if (!wasVisible) {
+        callWindow(window, WM_SHOWWINDOW, TRUE, 0);
+        if (window.destroyed)
+            return FALSE;
+        flags |= SWP_SHOWWINDOW;
+    }
+    bool wasActive = Activation::the().active() == &window;
+    switch (command) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        if (!window.iconic) {
+            minimize(window, flags);
+            flags = 0;
+        }
+        if (command == SW_MINIMIZE && wasActive && !window.destroyed) {
+            Window* next = nullptr;
+            for (const auto& candidate : WindowTree::the().desktop()->children) {
+                if (candidate.get() != &window && candidate->isShown() && candidate->isEnabled()
+                    && !candidate->iconic) {
+                    next = candidate.get();
+                    break;
+                }
+            }
+            if (next)
+                setWindowPos(*next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
+        break;
+    case SW_SHOWMAXIMIZED:
+        if (!window.zoomed || window.iconic) {
+            maximize(window, flags);
+            flags = 0;
+        }
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWNOACTIVATE:
+        if (window.iconic || window.zoomed) {
+            restore(window, flags);
+            flags = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!window.destroyed && (flags & (SWP_SHOWWINDOW)) == SWP_SHOWWINDOW)
+        setWindowPos(window, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    else if (!window.destroyed && activate && window.isTopLevel() && Activation::the().active() != &window)
+        setWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return wasVisible;
+}
+
+}

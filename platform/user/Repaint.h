@@ -1,0 +1,49 @@
+// Update regions and the painting they call for. With no backing store,
+// whatever a window uncovers on the screen becomes invalid in the windows
+// that show there now; their frames and backgrounds are drawn at once,
+// their WM_PAINT comes when the queue runs empty.
+#pragma once
+
+#include "platform/user/Window.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace user {
+
+using TouchedWindows = std::vector<std::weak_ptr<Window>>;
+
+// RedrawWindow's work on one window and, by its flags, its children.
+// `clientArea` is in client coordinates; without it the whole window.
+void redraw(Window& window, const std::optional<gdi::Region>& clientArea, UINT flags);
+
+// With RDW_UPDATENOW paints, with RDW_ERASENOW erases, the windows that
+// wait for it, in the order given.
+void repaintNow(const std::vector<std::shared_ptr<Window>>& windows, UINT flags);
+
+// Makes `screenArea` invalid in every shown window that owns pixels there,
+// noting the windows it touched.
+void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched);
+// Makes a window and all its descendants wholly invalid, frames included.
+void invalidateWholeTree(Window& window, TouchedWindows& touched);
+// Draws the frames and backgrounds that the touched windows wait for,
+// parents before children.
+void eraseTouched(const TouchedWindows& touched);
+
+void eraseNow(Window& window);
+// WM_NCPAINT and WM_PAINT as far as the window waits for them.
+void paintNow(Window& window);
+bool needsPaint(const Window& window);
+// Forgets the update state of a window and its descendants (hidden).
+void discardUpdates(Window& window);
+
+// The next window, in paint order, that waits for WM_PAINT; `filter`
+// limits the search to a window and its descendants.
+Window* windowNeedingPaint(Window* filter);
+
+// BeginPaint and EndPaint.
+HDC beginPaint(Window& window, PAINTSTRUCT& paint);
+void endPaint(Window& window, const PAINTSTRUCT& paint);
+
+}

@@ -1,0 +1,92 @@
+// One window of the session: its place in the tree, its geometry, its
+// update state and its class. Windows are reached through their handles;
+// the handle table holds a shared reference so that a window destroyed
+// while one of its own messages runs stays in memory until that returns.
+#pragma once
+
+#include "platform/gdi/Region.h"
+#include "platform/kernel/HandleTable.h"
+#include "platform/user/User.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace user {
+
+class WindowClass;
+
+class Window {
+public:
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    Window* parent = nullptr; // the desktop for top-level windows, null for the desktop itself
+    HWND owner = nullptr;
+    std::vector<std::shared_ptr<Window>> children; // top of the Z order first
+    gdi::IntRect rect; // in the parent's client coordinates (screen for top-level windows)
+    gdi::IntRect client; // likewise
+    std::string text;
+    HMENU menu = nullptr; // a child window's id
+    HINSTANCE instance = nullptr;
+    uint32_t task = 0;
+    std::vector<uint8_t> extraBytes;
+
+    gdi::Region update; // client coordinates
+    bool erasePending = false;
+    bool eraseUnhandled = false; // erased early, and WM_ERASEBKGND left it to the painting
+    bool framePending = false;
+    bool internalPaint = false;
+    uint64_t paintCount = 0; // BeginPaint calls so far
+
+    bool iconic = false;
+    bool zoomed = false;
+    gdi::IntRect restoreRect; // where a minimised or maximised window goes back to
+    int iconSlot = -1;
+    bool hiddenWithOwner = false; // an owned popup hidden while its owner is minimised
+    bool sizeSent = false;
+
+    bool destroying = false;
+    bool destroyed = false;
+
+    bool isDesktop() const { return parent == nullptr; }
+    bool isTopLevel() const { return parent && parent->isDesktop(); }
+    bool isChild() const { return parent && !parent->isDesktop(); }
+    bool isVisibleFlag() const { return style & WS_VISIBLE; }
+    bool isEnabled() const { return !(style & WS_DISABLED); }
+    bool isTopmost() const { return exStyle & WS_EX_TOPMOST; }
+    bool alive() const { return !destroyed; }
+
+    // Shown on the screen: visible itself and all its ancestors, and no
+    // ancestor minimised.
+    bool isShown() const;
+    Window* topLevel();
+    bool isDescendantOf(const Window* ancestor) const;
+
+    POINT clientOriginOnScreen() const;
+    gdi::IntRect screenRect() const;
+    gdi::IntRect screenClient() const;
+    // The client rectangle in client coordinates: (0, 0, width, height).
+    gdi::IntRect clientArea() const;
+
+    // The index of this window among its siblings, top first.
+    size_t zIndex() const;
+};
+
+// What the handle table holds for a window.
+class WindowHandle final : public kernel::HandleObject {
+public:
+    explicit WindowHandle(std::shared_ptr<Window> window)
+        : window(std::move(window))
+    {
+    }
+    std::shared_ptr<Window> window;
+};
+
+// The live window behind a handle, or null for a stale or foreign one.
+Window* windowFromHandle(HWND handle);
+std::shared_ptr<Window> sharedWindow(HWND handle);
+
+}

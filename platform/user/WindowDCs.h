@@ -1,0 +1,44 @@
+// The device contexts handed out for windows. Each one keeps the clipping
+// of what is visible of its window; whenever windows move, show, hide or
+// change places in the Z order, every live one is clipped anew.
+#pragma once
+
+#include "platform/user/Window.h"
+
+#include <vector>
+
+namespace user {
+
+enum class DCArea {
+    Client, // GetDC: the client area
+    Whole, // GetWindowDC: the whole window
+    Paint, // BeginPaint and erasing: the client area within an update region
+    Frame, // drawing the frame: the whole window less its client area
+    Screen, // GetDC(NULL) and the desktop's own: the whole screen, above every window
+};
+
+class WindowDCs {
+public:
+    static WindowDCs& the();
+
+    // `paintRegion` (client coordinates) limits a Paint context.
+    HDC open(Window& window, DCArea area, const gdi::Region* paintRegion = nullptr);
+    bool close(HDC dc);
+    bool isOpenFor(HDC dc, const Window& window) const;
+    void refreshAll();
+    void closeAllOf(const Window& window);
+    void closeAll();
+
+private:
+    struct Entry {
+        HDC dc = nullptr;
+        std::weak_ptr<Window> window;
+        DCArea area = DCArea::Client;
+        gdi::Region paintRegion;
+    };
+    static bool geometry(const Entry& entry, POINT& origin, gdi::Region& visible);
+
+    std::vector<Entry> m_entries;
+};
+
+}

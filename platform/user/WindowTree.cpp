@@ -1,0 +1,226 @@
+#include "platform/user/WindowTree.h"
+
+#include "platform/gdi/Display.h"
+
+#include <algorithm>
+
+namespace user {
+
+WindowTree& WindowTree::the()
+{
+    static WindowTree tree;
+    return tree;
+}
+
+void WindowTree::reset()
+{
+    m_desktop.reset();
+}
+
+gdi::IntRect WindowTree::screen() const
+{
+    if (m_desktop)
+        return m_desktop->rect;
+    gdi::DisplayInfo info = gdi::displayInfo();
+    return { 0, 0, info.width, info.height };
+}
+
+size_t WindowTree::firstNormalIndex() const
+{
+    auto& list = m_desktop->children;
+    size_t index = 0;
+    while (index < list.size() && list[index]->isTopmost())
+        ++index;
+    return index;
+}
+
+void WindowTree::link(const std::shared_ptr<Window>& window)
+{
+    Window* parent = window->parent;
+    if (!parent)
+        return;
+    if (parent->isDesktop()) {
+        size_t index = window->isTopmost() ? 0 : firstNormalIndex();
+        parent->children.insert(parent->children.begin() + static_cast<long>(index), window);
+        if (Window* owner = windowFromHandle(window->owner); owner && owner->isTopLevel())
+            raiseOwnedAbove(*owner);
+    } else {
+        parent->children.push_back(window);
+    }
+}
+
+void WindowTree::unlink(Window& window)
+{
+    if (!window.parent)
+        return;
+    auto& list = window.parent->children;
+    std::erase_if(list, [&](const auto& entry) { return entry.get() == &window; });
+}
+
+std::vector<Window*> WindowTree::ownedWindows(const Window& owner) const
+{
+    std::vector<Window*> result;
+    if (!m_desktop)
+        return result;
+    for (const auto& window : m_desktop->children) {
+        if (window->owner == owner.handle)
+            result.push_back(window.get());
+    }
+    return result;
+}
+
+void WindowTree::setTopmost(Window& window, bool topmost)
+{
+    if (topmost)
+        window.exStyle |= WS_EX_TOPMOST;
+    else
+        window.exStyle &= ~WS_EX_TOPMOST;
+    if (topmost) {
+        for (Window* owned : ownedWindows(window)) {
+            if (!owned->isTopmost())
+                setTopmost(*owned, true);
+        }
+        return;
+    }
+    for (Window* owned : ownedWindows(window)) {
+        if (owned->isTopmost())
+            setTopmost(*owned, false);
+    }
+    if (Window* owner = windowFromHandle(window.owner); owner && owner->isTopLevel() && owner->isTopmost())
+        setTopmost(*owner, false);
+}
+
+void WindowTree::restack(Window& window, HWND insertAfter)
+{
+    Window* parent = window.parent;
+    if (!parent)
+        return;
+    auto& list = parent->children;
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &window; });
+    if (found == list.end())
+        return;
+    std::shared_ptr<Window> keep = *found;
+    list.erase(found);
+
+    size_t index = 0;
+    bool topLevel = parent->isDesktop();
+    if (insertAfter == HWND_BOTTOM) {
+        index = list.size();
+    } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+        index = 0;
+    } else {
+        auto after
+            = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->handle == insertAfter; });
+        index = after == list.end() ? 0 : static_cast<size_t>(after - list.begin()) + 1;
+    }
+    if (topLevel) {
+        size_t boundary = 0;
+        while (boundary < list.size() && list[boundary]->isTopmost())
+            ++boundary;
+        index = keep->isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
+    }
+    list.insert(list.begin() + static_cast<long>(index), keep);
+
+    if (!topLevel)
+        return;
+    // An owned window never goes below its owner.
+    if (Window* owner = windowFromHandle(window.owner); owner && owner->parent == parent) {
+        if (owner->zIndex() < window.zIndex()) {
+            list.erase(list.begin() + static_cast<long>(window.zIndex()));
+            list.insert(list.begin() + static_cast<long>(owner->zIndex()), keep);
+        }
+    }
+    raiseOwnedAbove(window);
+}
+
+void WindowTree::raiseOwnedAbove(Window& owner)
+{
+    auto& list = m_desktop->children;
+    // The owner's family in Z order: every window owned by it, directly or
+    // through other owned windows, that shares its band.
+    std::vector<std::shared_ptr<Window>> family;
+    std::vector<HWND> owners { owner.handle };
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const auto& window : list) {
+            bool ownedByFamily = std::find(owners.begin(), owners.end(), window->owner) != owners.end();
+            bool known = std::find(owners.begin(), owners.end(), window->handle) != owners.end();
+            if (ownedByFamily && !known && window->isTopmost() == owner.isTopmost()) {
+                owners.push_back(window->handle);
+                grew = true;
+            }
+        }
+    }
+    for (const auto& window : list) {
+        if (window.get() != &owner && std::find(owners.begin(), owners.end(), window->handle) != owners.end())
+            family.push_back(window);
+    }
+    if (family.empty())
+        return;
+    std::erase_if(
+        list, [&](const auto& window) { return std::find(family.begin(), family.end(), window) != family.end(); });
+    size_t index = owner.zIndex();
+    list.insert(list.begin() + static_cast<long>(index), family.begin(), family.end());
+}
+
+gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+{
+    if (!window.isShown())
+        return {};
+    gdi::IntRect bounds = area == WindowArea::Client ? window.screenClient() : window.screenRect();
+    gdi::Region region(bounds.intersected(screen()));
+    for (const Window* level = &window; level->parent; level = level->parent) {
+        const Window* parent = level->parent;
+        if (!parent->isDesktop())
+            region.intersect(parent->screenClient());
+        bool clipSiblings = parent->isDesktop() || (level->style & WS_CLIPSIBLINGS);
+        if (!clipSiblings)
+            continue;
+        for (const auto& sibling : parent->children) {
+            if (sibling.get() == level)
+                break;
+            if (sibling->isVisibleFlag())
+                region.subtract(sibling->screenRect());
+        }
+        if (region.isEmpty())
+            return region;
+    }
+    bool clipChildren = clipping == ChildClipping::Always
+        || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
+    if (clipChildren && !window.iconic) {
+        for (const auto& child : window.children) {
+            if (child->isVisibleFlag())
+                region.subtract(child->screenRect());
+        }
+    }
+    return region;
+}
+
+gdi::Region WindowTree::occupiedRegion(const Window& window) const
+{
+    return visibleRegion(window, WindowArea::Whole, ChildClipping::Never);
+}
+
+void WindowTree::forEachInTree(Window& root, const std::function<void(Window&)>& visit)
+{
+    visit(root);
+    if (root.iconic)
+        return;
+    std::vector<std::shared_ptr<Window>> children = root.children;
+    for (const auto& child : children)
+        forEachInTree(*child, visit);
+}
+
+std::vector<Window*> WindowTree::paintOrder() const
+{
+    std::vector<Window*> order;
+    if (!m_desktop)
+        return order;
+    for (const auto& window : m_desktop->children)
+        forEachInTree(*window, [&](Window& each) { order.push_back(&each); });
+    order.push_back(m_desktop.get());
+    return order;
+}
+
+}

@@ -1,0 +1,60 @@
+// The tree of windows under the desktop: Z order with the topmost band
+// first and owned windows above their owners, visible regions, and the
+// orders in which windows are visited.
+#pragma once
+
+#include "platform/user/Window.h"
+
+#include <functional>
+
+namespace user {
+
+enum class WindowArea { Client, Whole };
+// Whether a visible region leaves out the window's children: as its
+// WS_CLIPCHILDREN style says (the desktop always does), always, or never.
+enum class ChildClipping { ByStyle, Always, Never };
+
+class WindowTree {
+public:
+    static WindowTree& the();
+
+    Window* desktop() const { return m_desktop.get(); }
+    void setDesktop(std::shared_ptr<Window> desktop) { m_desktop = std::move(desktop); }
+    void reset();
+
+    gdi::IntRect screen() const;
+
+    // Puts a new window into its parent's list: a top-level window at the
+    // top of its band, a child at the bottom of its siblings.
+    void link(const std::shared_ptr<Window>& window);
+    void unlink(Window& window);
+
+    // Moves a window in the Z order. For top-level windows the topmost
+    // flag must already be what the move asks for.
+    void restack(Window& window, HWND insertAfter);
+    // Makes owned windows follow their owner into the topmost band or out
+    // of it, as the system keeps an owner's family in one band.
+    void setTopmost(Window& window, bool topmost);
+
+    // What of a window is seen on the screen, in screen coordinates.
+    gdi::Region visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const;
+    // Everything a window and its descendants cover on the screen.
+    gdi::Region occupiedRegion(const Window& window) const;
+
+    // Visits the window and its descendants, parents before children and
+    // each list from the top down.
+    static void forEachInTree(Window& root, const std::function<void(Window&)>& visit);
+    // Every window, top-level windows top first with their descendants,
+    // the desktop last.
+    std::vector<Window*> paintOrder() const;
+
+    std::vector<Window*> ownedWindows(const Window& owner) const;
+
+private:
+    void raiseOwnedAbove(Window& owner);
+    size_t firstNormalIndex() const;
+
+    std::shared_ptr<Window> m_desktop;
+};
+
+}

@@ -1,0 +1,168 @@
+// Painting with no backing store: what a window uncovers is repainted by
+// the windows below, frames and backgrounds at once, WM_PAINT later.
+#include "UserTestSupport.h"
+
+using namespace usertest;
+
+namespace {
+
+class Painting : public UserSession { };
+
+TEST_F(Painting, DesktopPaintsItsBackgroundColour)
+{
+    EXPECT_EQ(pixel(0, 0), Desktop);
+    EXPECT_EQ(pixel(63, 47), Desktop);
+}
+
+TEST_F(Painting, WindowWithoutBrushLeavesPixelsAndUncoversOnlyItsSquare)
+{
+    HWND below = create({ .x = 0, .y = 0, .width = 64, .height = 48, .brush = Green, .paint = Green });
+    user::runUntilIdle();
+    ink(10, 10, 30, 30, Black);
+
+    HWND eraser = create({ .x = 15, .y = 15, .width = 20, .height = 20, .noBrush = true, .noPaint = true });
+    user::runUntilIdle();
+    EXPECT_EQ(pixel(20, 20), Black) << "shown, it draws nothing";
+    EXPECT_EQ(pixel(34, 34), Green);
+
+    clearLog();
+    ShowWindow(eraser, SW_HIDE);
+    EXPECT_EQ(pixel(20, 20), Green) << "the background comes back during the call";
+    EXPECT_EQ(messagesOf(below, { WM_ERASEBKGND, WM_PAINT }), (std::vector<UINT> { WM_ERASEBKGND }));
+    user::runUntilIdle();
+    std::vector<Logged> paints = entriesOf(below, WM_PAINT);
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(pixel(14, 14), Black) << "ink outside the square stays";
+    EXPECT_EQ(pixel(15, 14), Black);
+    EXPECT_EQ(pixel(15, 15), Green);
+    EXPECT_EQ(pixel(34, 34), Green);
+    EXPECT_EQ(pixel(29, 29), Green);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(below, &update, FALSE));
+}
+
+TEST_F(Painting, UncoveredDesktopAndFramesRepaintWhereAWindowWas)
+{
+    struct Case {
+        const char* name;
+        void (*act)(HWND);
+        COLORREF left; // at 35, 35, where nothing else was below
+    };
+    const Case cases[] = {
+        { "hide", [](HWND w) { ShowWindow(w, SW_HIDE); }, Desktop },
+        { "move", [](HWND w) { MoveWindow(w, 40, 30, 10, 10, TRUE); }, Desktop },
+        { "destroy", [](HWND w) { DestroyWindow(w); }, Desktop },
+        { "lower", [](HWND w) { SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
+            Yellow },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND framed = create({ .x = 0,
+            .y = 0,
+            .width = 30,
+            .height = 30,
+            .style = WS_POPUP | WS_BORDER | WS_VISIBLE,
+            .brush = Blue,
+            .paint = Blue });
+        HWND top = create({ .x = 20, .y = 20, .width = 20, .height = 20, .brush = Yellow, .paint = Yellow });
+        user::runUntilIdle();
+        ASSERT_EQ(pixel(25, 25), Yellow);
+        c.act(top);
+        EXPECT_EQ(pixel(25, 25), Blue) << "the client background below";
+        EXPECT_EQ(pixel(29, 25), Black) << "the border below";
+        EXPECT_EQ(pixel(35, 35), c.left);
+        user::runUntilIdle();
+        EXPECT_EQ(pixel(25, 25), Blue);
+        DestroyWindow(top);
+        DestroyWindow(framed);
+        user::runUntilIdle();
+    }
+}
+
+TEST_F(Painting, PaintComesOnlyWhenTheQueueIsEmpty)
+{
+    HWND window = create({ .brush = Blue, .paint = Green });
+    user::runUntilIdle();
+    clearLog();
+    InvalidateRect(window, nullptr, TRUE);
+    PostMessage(window, WM_USER + 1, 0, 0);
+    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, 5, 5);
+    PostMessage(window, WM_USER + 2, 0, 0);
+    EXPECT_EQ(pixel(5, 5), Green) << "InvalidateRect paints nothing during the call";
+    user::runUntilIdle();
+    EXPECT_EQ(messagesOf(window, { WM_USER + 1, WM_USER + 2, WM_LBUTTONDOWN, WM_ERASEBKGND, WM_PAINT }),
+        (std::vector<UINT> { WM_USER + 1, WM_USER + 2, WM_LBUTTONDOWN, WM_PAINT, WM_ERASEBKGND }));
+    EXPECT_EQ(pixel(5, 5), Green);
+}
+
+TEST_F(Painting, RedrawWindowUpdateNowPaintsBeforeReturningTopToBottom)
+{
+    HWND parent = create({ .x = 0, .y = 0, .width = 40, .height = 40, .brush = Blue, .paint = Blue });
+    HWND upper = create({ .x = 0,
+        .y = 0,
+        .width = 10,
+        .height = 10,
+        .style = WS_CHILD | WS_VISIBLE,
+        .brush = Green,
+        .paint = Green,
+        .parent = parent });
+    HWND lower = create({ .x = 5,
+        .y = 5,
+        .width = 10,
+        .height = 10,
+        .style = WS_CHILD | WS_VISIBLE,
+        .brush = Red,
+        .paint = Red,
+        .parent = parent });
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND other = create({ .x = 40, .y = 0, .width = 20, .height = 20, .brush = Yellow, .paint = Yellow });
+    user::runUntilIdle();
+    ink(0, 0, 64, 48, Black);
+    clearLog();
+
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    std::vector<HWND> painted;
+    for (const Logged& entry : log()) {
+        if (entry.message == WM_PAINT)
+            painted.push_back(entry.window);
+    }
+    EXPECT_EQ(painted, (std::vector<HWND> { parent, upper, lower }));
+    EXPECT_EQ(pixel(2, 2), Green);
+    EXPECT_EQ(pixel(12, 12), Red);
+    EXPECT_EQ(pixel(30, 30), Blue);
+    EXPECT_EQ(pixel(45, 5), Black) << "another window is not touched";
+    EXPECT_EQ(pixel(50, 40), Black) << "nor the desktop";
+    EXPECT_TRUE(messagesOf(other).empty());
+
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    EXPECT_EQ(pixel(45, 5), Black);
+    user::runUntilIdle();
+}
+
+TEST_F(Painting, CaptionFrameAndClientOfAnOverlappedWindow)
+{
+    startScreen(96, 64, 8);
+    HWND window = create({ .x = 4,
+        .y = 4,
+        .width = 80,
+        .height = 50,
+        .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+        .brush = White,
+        .paint = White,
+        .title = "A" });
+    user::runUntilIdle();
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 78);
+    EXPECT_EQ(client.bottom, 50 - 20 - 1);
+    EXPECT_EQ(pixel(4, 4), Black) << "border";
+    EXPECT_EQ(pixel(60, 10), RGB(0, 0, 128)) << "active caption";
+    EXPECT_EQ(pixel(60, 23), Black) << "line under the caption";
+    EXPECT_EQ(pixel(60, 30), White) << "client";
+    HWND other = create({ .x = 0, .y = 60, .width = 10, .height = 4 });
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(pixel(60, 10), White) << "inactive caption";
+    (void)other;
+}
+
+}

@@ -1,0 +1,183 @@
+// Creating and destroying windows, minimising them to icons, and what
+// stale or foreign handles do.
+#include "UserTestSupport.h"
+#include "platform/kernel/HandleTable.h"
+
+#include <cstring>
+
+using namespace usertest;
+
+namespace {
+
+class WindowLifetime : public UserSession { };
+
+const std::vector<UINT> CreationMessages
+    = { WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_NCACTIVATE,
+          WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_PAINT };
+
+TEST_F(WindowLifetime, CreationSendsItsMessagesInOrder)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        std::vector<UINT> expected;
+    };
+    const Case cases[] = {
+        { "shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CreationMessages },
+        { "hidden", WS_OVERLAPPEDWINDOW,
+            { WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE } },
+        { "popup", WS_POPUP, { WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        HWND window = create({ .x = 2, .y = 3, .width = 40, .height = 30, .style = c.style, .title = "Made" });
+        user::runUntilIdle();
+        EXPECT_EQ(messagesOf(window, CreationMessages), c.expected);
+        std::vector<Logged> size = entriesOf(window, WM_SIZE);
+        ASSERT_EQ(size.size(), 1u);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(size[0].wParam, SIZE_RESTORED);
+        EXPECT_EQ(LOWORD(size[0].lParam), client.right);
+        char title[16];
+        EXPECT_EQ(GetWindowText(window, title, sizeof title), 4);
+        EXPECT_STREQ(title, "Made");
+        DestroyWindow(window);
+    }
+}
+
+constexpr UINT DestroySelf = WM_USER + 5;
+
+LRESULT selfDestroyingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log().push_back({ window, message, wParam, lParam });
+    if (message == DestroySelf) {
+        DestroyWindow(window);
+        // The window is gone but its procedure still runs.
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(GetWindowLong(window, GWL_STYLE), 0);
+        EXPECT_EQ(SendMessage(window, WM_USER, 0, 0), 0);
+        return 1;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(WindowLifetime, DestroyingDuringItsOwnMessageAndChildrenOrder)
+{
+    WNDCLASS wndClass {};
+    wndClass.lpfnWndProc = selfDestroyingProc;
+    wndClass.lpszClassName = "SelfDestroying";
+    ASSERT_TRUE(RegisterClass(&wndClass));
+    HWND parent
+        = CreateWindow("SelfDestroying", "", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, nullptr, nullptr);
+    HWND child
+        = CreateWindow("SelfDestroying", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    SetCapture(child);
+    SetFocus(child);
+    clearLog();
+    EXPECT_EQ(SendMessage(parent, DestroySelf, 0, 0), 1);
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Logged& entry : log()) {
+        if (entry.message == WM_DESTROY || entry.message == WM_NCDESTROY)
+            order.emplace_back(entry.window, entry.message);
+    }
+    EXPECT_EQ(order,
+        (std::vector<std::pair<HWND, UINT>> {
+            { parent, WM_DESTROY }, { child, WM_DESTROY }, { child, WM_NCDESTROY }, { parent, WM_NCDESTROY } }));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(kernel::HandleTable::the().liveCount(kernel::HandleKind::Window), 1u) << "only the desktop";
+
+    // The same from a posted message dispatched by a loop.
+    HWND again = CreateWindow("SelfDestroying", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    PostMessage(again, DestroySelf, 0, 0);
+    PostMessage(again, WM_USER, 0, 0);
+    user::runUntilIdle();
+    EXPECT_FALSE(IsWindow(again));
+    EXPECT_TRUE(entriesOf(again, WM_USER).empty()) << "what was posted to it is dropped";
+}
+
+TEST_F(WindowLifetime, StaleAndForeignHandlesFailQuietly)
+{
+    HWND window = create({});
+    DestroyWindow(window);
+    HWND foreign = reinterpret_cast<HWND>(GetStockObject(WHITE_BRUSH));
+    HWND forged = reinterpret_cast<HWND>(uintptr_t { 0x12345 });
+    for (HWND bad : { window, foreign, forged }) {
+        EXPECT_FALSE(IsWindow(bad));
+        EXPECT_FALSE(DestroyWindow(bad));
+        EXPECT_FALSE(ShowWindow(bad, SW_SHOW));
+        EXPECT_FALSE(SetWindowPos(bad, HWND_TOP, 0, 0, 1, 1, 0));
+        EXPECT_FALSE(PostMessage(bad, WM_USER, 0, 0));
+        EXPECT_EQ(SendMessage(bad, WM_USER, 0, 0), 0);
+        EXPECT_EQ(GetWindowLong(bad, GWL_STYLE), 0);
+        EXPECT_EQ(GetDC(bad), nullptr);
+        EXPECT_EQ(SetFocus(bad), nullptr);
+        EXPECT_EQ(SetCapture(bad), nullptr);
+        EXPECT_EQ(GetParent(bad), nullptr);
+        EXPECT_EQ(GetWindow(bad, GW_HWNDNEXT), nullptr);
+        EXPECT_FALSE(IsWindowVisible(bad));
+        RECT rect { 1, 2, 3, 4 };
+        GetWindowRect(bad, &rect);
+        EXPECT_EQ(rect.right, 3);
+        InvalidateRect(bad, nullptr, TRUE);
+        EXPECT_FALSE(RedrawWindow(bad, nullptr, nullptr, RDW_UPDATENOW));
+        PAINTSTRUCT paint;
+        EXPECT_EQ(BeginPaint(bad, &paint), nullptr);
+        char text[4] = "x";
+        EXPECT_EQ(GetWindowText(bad, text, 4), 0);
+    }
+    EXPECT_EQ(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindow("#32769", "", WS_CHILD, 0, 0, 1, 1, window, nullptr, nullptr, nullptr), nullptr)
+        << "a child needs a live parent";
+}
+
+TEST_F(WindowLifetime, MinimisedWindowsAreIconsAlongTheBottomRestoredByDoubleClick)
+{
+    startScreen(160, 120, 24);
+    HICON icon = LoadIcon(nullptr, IDI_HAND);
+    HWND window = create({ .x = 10,
+        .y = 10,
+        .width = 80,
+        .height = 60,
+        .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        .brush = White,
+        .paint = White,
+        .icon = icon,
+        .title = "Ic" });
+    user::runUntilIdle();
+    clearLog();
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(window));
+    std::vector<Logged> size = entriesOf(window, WM_SIZE);
+    ASSERT_EQ(size.size(), 1u);
+    EXPECT_EQ(size[0].wParam, SIZE_MINIMIZED);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.bottom, 118);
+    EXPECT_EQ(rect.left, 2);
+    EXPECT_EQ(pixel(40, 40), Desktop) << "the place it left";
+    user::runUntilIdle();
+    int iconLeft = rect.left + (rect.right - rect.left - 32) / 2;
+    EXPECT_EQ(pixel(iconLeft + 16, rect.top + 6), Red) << "the class icon";
+    EXPECT_EQ(pixel(iconLeft - 1, rect.top + 6), Desktop);
+    EXPECT_TRUE(entriesOf(window, WM_PAINT).empty()) << "the system draws the icon";
+
+    clearLog();
+    int x = iconLeft + 16, y = rect.top + 16;
+    click(x, y);
+    click(x, y);
+    user::runUntilIdle();
+    EXPECT_FALSE(IsIconic(window));
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.bottom, 70);
+    size = entriesOf(window, WM_SIZE);
+    ASSERT_FALSE(size.empty());
+    EXPECT_EQ(size.back().wParam, SIZE_RESTORED);
+    EXPECT_EQ(pixel(40, 40), White);
+}
+
+}
