@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -19,12 +20,17 @@ namespace {
         return c >= '0' && c <= '9';
     }
 
-    std::string lowerExtension(std::string_view name)
+    std::pair<std::string_view, std::string_view> splitExtension(std::string_view name)
     {
         size_t dot = name.rfind('.');
         if (dot == std::string_view::npos || dot == 0)
-            return {};
-        std::string extension(name.substr(dot + 1));
+            return { name, {} };
+        return { name.substr(0, dot), name.substr(dot + 1) };
+    }
+
+    std::string lowerExtension(std::string_view name)
+    {
+        std::string extension(splitExtension(name).second);
         std::transform(extension.begin(), extension.end(), extension.begin(), lower);
         return extension;
     }
@@ -87,7 +93,13 @@ bool hasPdfExtension(std::string_view name)
 
 bool comesBefore(std::string_view a, std::string_view b)
 {
-    int order = compareAsRead(a, b);
+    // The name before its extension first, so that "intro.png" comes
+    // before "intro-2.png" as it reads.
+    auto [stemA, extensionA] = splitExtension(a);
+    auto [stemB, extensionB] = splitExtension(b);
+    int order = compareAsRead(stemA, stemB);
+    if (order == 0)
+        order = compareAsRead(extensionA, extensionB);
     return order != 0 ? order < 0 : a < b;
 }
 
