@@ -243,6 +243,24 @@ void FrameworkTest::clickButton(HWND dialog, const std::string& text)
     clickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
+void FrameworkTest::injectKeyStroke(UINT virtualKey)
+{
+    user::injectKey(virtualKey, user::KeyAction::Press);
+    user::injectKey(virtualKey, user::KeyAction::Release);
+}
+
+void FrameworkTest::injectClickButton(HWND dialog, const std::string& text)
+{
+    HWND button = findChild(dialog, "BUTTON", text);
+    ASSERT_NE(button, nullptr) << "no button " << text;
+    RECT rect;
+    GetWindowRect(button, &rect);
+    int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    user::advanceClock(1000);
+    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, x, y);
+    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, x, y);
+}
+
 void FrameworkTest::runModal(const std::function<void()>& body, std::vector<std::function<void()>> steps)
 {
     auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
@@ -273,7 +291,7 @@ std::vector<MessageBoxInfo> FrameworkTest::messageBoxes() const
     for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
         char name[64] = {};
         GetClassName(top, name, sizeof name);
-        if (strcmp(name, "#32770") != 0 || !IsWindowVisible(top))
+        if (strcmp(name, "#32770") != 0 || !IsWindowVisible(top) || AfxFindAttachedWindow(top))
             continue;
         MessageBoxInfo info;
         info.window = top;

@@ -66,12 +66,17 @@ protected:
     void type(const std::string& text);
     void clickButton(HWND dialog, const std::string& text);
 
+    // Input for the steps of a modal loop: queued only, the loop takes it.
+    void injectKeyStroke(UINT virtualKey);
+    void injectClickButton(HWND dialog, const std::string& text);
+
     // Runs `body` (which enters a modal loop) with the steps fed one at a
     // time, each when the loop is idle.
     void runModal(const std::function<void()>& body, std::vector<std::function<void()>> steps);
 
     uint32_t pixel(int x, int y) const;
-    // The visible message boxes, topmost first.
+    // The visible message boxes (dialog windows without a framework
+    // object), topmost first.
     std::vector<MessageBoxInfo> messageBoxes() const;
     size_t liveHandles(kernel::HandleKind kind) const;
 

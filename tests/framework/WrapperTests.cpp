@@ -1,0 +1,119 @@
+// Graphic object and device context wrappers: destruction gives the
+// handle back, SelectObject hands out the previous object as a wrapper,
+// and temporary wrappers go at idle time without touching their handles.
+#include "tests/framework/FrameworkTestSupport.h"
+
+using namespace fwtest;
+using kernel::HandleKind;
+
+namespace {
+
+class WrapperTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        bind(m_app);
+    }
+    TestApp m_app;
+};
+
+}
+
+TEST_F(WrapperTest, DestructionDeletesTheHandle)
+{
+    struct Case {
+        const char* name;
+        HandleKind kind;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        { "pen", HandleKind::Pen, [] { CPen pen(PS_SOLID, 3, RGB(1, 2, 3)); } },
+        { "brush", HandleKind::Brush, [] { CBrush brush(RGB(1, 2, 3)); } },
+        { "bitmap", HandleKind::Bitmap,
+            [] {
+                CClientDC screen(CWnd::GetDesktopWindow());
+                CBitmap bitmap;
+                bitmap.CreateCompatibleBitmap(&screen, 8, 8);
+            } },
+        { "palette", HandleKind::Palette,
+            [] {
+                struct {
+                    WORD version, count;
+                    PALETTEENTRY entries[2];
+                } log { 0x300, 2, { { 255, 0, 0, 0 }, { 0, 0, 255, 0 } } };
+                CPalette palette;
+                palette.CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
+            } },
+        { "memory dc", HandleKind::DC,
+            [] {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+            } },
+        { "client dc", HandleKind::DC, [] { CClientDC dc(CWnd::GetDesktopWindow()); } },
+    };
+    for (const Case& c : cases) {
+        size_t before = liveHandles(c.kind);
+        c.make();
+        EXPECT_EQ(liveHandles(c.kind), before) << c.name;
+    }
+
+    CPen pen;
+    EXPECT_TRUE(pen.CreatePen(PS_SOLID, 1, 0));
+    size_t withPen = liveHandles(HandleKind::Pen);
+    EXPECT_TRUE(pen.DeleteObject());
+    EXPECT_EQ(liveHandles(HandleKind::Pen), withPen - 1);
+    EXPECT_EQ(pen.m_hObject, nullptr);
+    EXPECT_FALSE(pen.DeleteObject());
+}
+
+TEST_F(WrapperTest, SelectObjectReturnsThePreviousObjectsWrapper)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen blue(PS_SOLID, 1, RGB(0, 0, 255));
+    CPen* original = dc.SelectObject(&red);
+    ASSERT_NE(original, nullptr);
+    EXPECT_TRUE(original->IsKindOf(RUNTIME_CLASS(CPen)));
+    EXPECT_EQ(original->m_hObject, GetStockObject(BLACK_PEN));
+    EXPECT_EQ(dc.SelectObject(&blue), &red); // the object that holds it
+    EXPECT_EQ(dc.SelectObject(original), &blue);
+
+    // The temporary wrapper goes at idle time; the stock pen stays.
+    size_t pens = liveHandles(HandleKind::Pen);
+    m_app.OnIdle(1);
+    EXPECT_EQ(liveHandles(HandleKind::Pen), pens);
+    EXPECT_EQ(GetObject(GetStockObject(BLACK_PEN), 0, nullptr) != 0, true);
+}
+
+TEST_F(WrapperTest, AttachAndDetachHandOverWithoutDeleting)
+{
+    HDC raw = CreateCompatibleDC(nullptr);
+    size_t dcs = liveHandles(HandleKind::DC);
+    {
+        CDC dc;
+        EXPECT_TRUE(dc.Attach(raw));
+        EXPECT_EQ(CDC::FromHandle(raw), &dc);
+        EXPECT_EQ(dc.Detach(), raw);
+    }
+    EXPECT_EQ(liveHandles(HandleKind::DC), dcs);
+    CDC* temporary = CDC::FromHandle(raw);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_EQ(temporary->m_hDC, raw);
+    m_app.OnIdle(1);
+    EXPECT_EQ(liveHandles(HandleKind::DC), dcs);
+    EXPECT_TRUE(DeleteDC(raw));
+}
+
+TEST_F(WrapperTest, StaleHandlesFailQuietly)
+{
+    CPen pen(PS_SOLID, 1, 0);
+    HPEN handle = pen;
+    EXPECT_TRUE(DeleteObject(handle));
+    EXPECT_FALSE(pen.DeleteObject());
+    CBrush brush;
+    EXPECT_FALSE(brush.CreatePatternBrush(nullptr));
+    CDC dc;
+    EXPECT_EQ(dc.SelectObject(&brush), nullptr);
+}
