@@ -78,8 +78,10 @@ int DesktopSession::run()
 
     ProgramRegistry& programs = ProgramRegistry::the();
     registerBundledPrograms(programs);
-    if (m_options.slides && !programs.isAvailable("slides"))
-        return fail("--slides: the slide viewer is not part of this build yet");
+    if (m_options.slides) {
+        if (std::string problem = programs.checkStart("slides", { *m_options.slides }); !problem.empty())
+            return fail("--slides: " + problem);
+    }
 
     std::string error;
     if (m_options.script) {
@@ -141,6 +143,8 @@ int DesktopSession::run()
     if (!m_player) {
         // Starting ORVEN runs its message loop, which calls the idle hook.
         user::setIdleHook([this] { return onIdle(); });
+        if (m_options.slides)
+            programs.start("slides", { *m_options.slides }, SW_SHOWNORMAL);
         startDefaultProgram();
     }
     runSession([this] { return onIdle(); });

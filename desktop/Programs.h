@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -18,12 +19,17 @@ namespace desktop {
 // empty text when they are right, else what is wrong with them.
 using ArgumentCheck = std::string (*)(const std::vector<std::string>& arguments);
 
+// Keys that the state dump adds for a top-level window of the program,
+// with their values (the slide viewer's "page" and "pages").
+using WindowFacts = std::vector<std::pair<std::string, int>> (*)(HWND window);
+
 struct BundledProgram {
     std::string name; // as scripts and the state dump call it: "orven", "window", "slides"
     kernel::TaskEntry entry = nullptr; // null: known by name, but not part of this build
     std::shared_ptr<const kernel::Module> module; // its resources; the task takes the module's name
     kernel::TaskLifetime lifetime = kernel::TaskLifetime::EndsWithEntry;
     ArgumentCheck checkArguments = nullptr; // null: the program takes no arguments
+    WindowFacts windowFacts = nullptr; // null: nothing beyond the common keys
 };
 
 class ProgramRegistry {

@@ -206,6 +206,10 @@ std::optional<SessionOptions> parseSessionOptions(
         error = "--headless needs --script: a session without a window takes its input from a script";
         return std::nullopt;
     }
+    if (options.slides && options.script) {
+        error = "--slides starts the slide viewer at once; a script starts it with: start slides PATH";
+        return std::nullopt;
+    }
     if (options.windowsDirectory.empty())
         options.windowsDirectory = defaultWindowsDirectory(environment);
     if (options.spoolDirectory.empty())

@@ -144,8 +144,9 @@ namespace {
         json.value(idOf(window));
         json.key("title");
         json.value(script::windowText(window));
+        std::string program = programs.programOfTask(user::windowTask(window));
         json.key("program");
-        json.value(programs.programOfTask(user::windowTask(window)));
+        json.value(program);
         json.key("class");
         json.value(className(window));
         json.key("rect");
@@ -162,6 +163,12 @@ namespace {
         json.value(static_cast<bool>(IsWindowEnabled(window)));
         json.key("owner");
         windowId(json, GetWindow(window, GW_OWNER));
+        if (const BundledProgram* bundled = programs.find(program); bundled && bundled->windowFacts) {
+            for (const auto& [key, value] : bundled->windowFacts(window)) {
+                json.key(key);
+                json.value(value);
+            }
+        }
         json.key("children");
         children(json, window);
         json.endObject();

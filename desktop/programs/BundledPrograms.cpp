@@ -7,6 +7,9 @@
 #include "app/OrvenEntry.h"
 #include "res/OrvenResources.h"
 #endif
+#ifdef ORVEN_SLIDES_LINKED
+#include "desktop/slides/SlideViewer.h"
+#endif
 
 namespace desktop {
 
@@ -23,10 +26,26 @@ namespace {
         return program;
     }
 
-    BundledProgram slideViewerProgram()
+#ifdef ORVEN_SLIDES_LINKED
+    std::vector<std::pair<std::string, int>> slideFacts(HWND window)
     {
+        int page = 0;
+        int pages = 0;
+        if (!slideViewerPage(window, &page, &pages))
+            return {};
+        return { { "page", page }, { "pages", pages } };
+    }
+#endif
+
+    BundledProgram slides()
+    {
+#ifdef ORVEN_SLIDES_LINKED
+        BundledProgram program = slideViewerProgram();
+        program.windowFacts = slideFacts;
+#else
         BundledProgram program;
         program.name = "slides";
+#endif
         return program;
     }
 
@@ -36,7 +55,7 @@ void registerBundledPrograms(ProgramRegistry& registry)
 {
     registry.add(testWindowProgram());
     registry.add(orvenProgram());
-    registry.add(slideViewerProgram());
+    registry.add(slides());
 }
 
 }

@@ -30,6 +30,23 @@ std::optional<RgbImage> readPng(const std::string& file)
     return result;
 }
 
+bool writePng(const std::string& file, const RgbImage& source)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(source.width);
+    image.height = static_cast<png_uint_32>(source.height);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes;
+    for (uint32_t pixel : source.pixels) {
+        bytes.push_back(static_cast<uint8_t>(pixel >> 16));
+        bytes.push_back(static_cast<uint8_t>(pixel >> 8));
+        bytes.push_back(static_cast<uint8_t>(pixel));
+    }
+    return png_image_write_to_file(&image, file.c_str(), 0, bytes.data(), 0, nullptr);
+}
+
 namespace {
 
     template<class T> T little(const std::vector<uint8_t>& bytes, size_t offset)

@@ -18,6 +18,7 @@ struct RgbImage {
 };
 
 std::optional<RgbImage> readPng(const std::string& file);
+bool writePng(const std::string& file, const RgbImage& image);
 
 struct BmpFile {
     // BITMAPFILEHEADER

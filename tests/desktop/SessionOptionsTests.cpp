@@ -41,7 +41,7 @@ namespace {
         EXPECT_EQ(defaults->spoolDirectory, "/home/u/ORVEN-prints");
 
         auto all = parse({ "--screen", "640x480", "--depth", "4", "--windir", "/w", "--spool=/s", "--headless",
-                             "--script", "-", "--fullscreen", "--zoom=3", "--slides", "/deck.pdf" },
+                             "--script", "-", "--fullscreen", "--zoom=3" },
             error);
         ASSERT_TRUE(all) << error;
         EXPECT_EQ(all->width, 640);
@@ -54,7 +54,7 @@ namespace {
         EXPECT_EQ(all->script, "-");
         EXPECT_TRUE(all->fullscreen);
         EXPECT_EQ(all->zoom, 3);
-        EXPECT_EQ(all->slides, "/deck.pdf");
+        EXPECT_EQ(parse({ "--slides", "/deck.pdf" }, error)->slides, "/deck.pdf");
 
         EXPECT_TRUE(parse({ "--help" }, error)->help);
         EXPECT_TRUE(parse({ "--version" }, error)->version);
@@ -86,6 +86,7 @@ namespace {
             { { "--script", "" }, "--script needs a file" },
             { { "--headless=yes", "--script", "s" }, "--headless takes no value" },
             { { "--headless" }, "--headless needs --script" },
+            { { "--slides", "deck.pdf", "--script", "s" }, "start slides PATH" },
         };
         for (const auto& c : cases) {
             std::string error;

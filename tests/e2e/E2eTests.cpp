@@ -349,6 +349,28 @@ namespace {
         EXPECT_FALSE(fs::exists(m_dir / "state.json"));
     }
 
+    TEST_F(EndToEnd, TheSlideViewerShowsAFolderPageByPage)
+    {
+        fs::create_directories(m_dir / "deck");
+        RgbImage red { 4, 3, std::vector<uint32_t>(12, 0xFF0000) };
+        RgbImage green { 4, 3, std::vector<uint32_t>(12, 0x00FF00) };
+        ASSERT_TRUE(writePng((m_dir / "deck" / "1.png").string(), red));
+        ASSERT_TRUE(writePng((m_dir / "deck" / "2.png").string(), green));
+        RunResult result = play(scriptPath("slides.orv"), { "--screen", "64x48" });
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (auto [file, page] : { std::pair { "first.json", 1 }, { "second.json", 2 } }) {
+            JsonValue dump = readDump(file);
+            ASSERT_GE(dump["windows"].size(), 1u);
+            const JsonValue& viewer = dump["windows"][0];
+            EXPECT_EQ(viewer["program"].asString(), "slides");
+            EXPECT_EQ(viewer["page"].asInt(), page) << file;
+            EXPECT_EQ(viewer["pages"].asInt(), 2);
+        }
+        auto shot = readPng((m_dir / "second.png").string());
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->at(32, 24), 0x00FF00u);
+    }
+
     struct OptionCase {
         std::vector<std::string> arguments;
         int status;
@@ -366,7 +388,7 @@ namespace {
             { { "--depth", "7", "--headless", "--script", script }, 2, "", "Usage: orven" },
             { { "--headless" }, 2, "", "--headless needs --script" },
             { { "--headless", "--script", "/nonexistent.orv" }, 1, "", "cannot read script /nonexistent.orv" },
-            { { "--headless", "--script", script, "--slides", "deck.pdf" }, 1, "", "slide viewer" },
+            { { "--headless", "--script", script, "--slides", "deck.pdf" }, 2, "", "start slides PATH" },
             { { "--headless", "--script", script, "--windir", (m_dir / "new" / "windows").string() }, 0, "", "" },
         };
         for (const auto& c : cases) {
