@@ -5,7 +5,7 @@
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
 
 CClientDC::CClientDC(CWnd* pWnd)
-    : m_hWnd(pWnd->GetSafeHwnd())
+    : m_hWnd(AfxHwndOf(pWnd))
 {
     Attach(::GetDC(m_hWnd));
 }

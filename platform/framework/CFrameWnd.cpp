@@ -63,7 +63,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
 {
     m_bInCreate = true;
     BOOL created = CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), nullptr, pContext);
+        rect.right - rect.left, rect.bottom - rect.top, AfxHwndOf(pParentWnd), nullptr, pContext);
     m_bInCreate = false;
     return created;
 }

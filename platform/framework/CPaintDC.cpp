@@ -6,7 +6,7 @@ IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 
 CPaintDC::CPaintDC(CWnd* pWnd)
     : m_ps {}
-    , m_hWnd(pWnd->GetSafeHwnd())
+    , m_hWnd(AfxHwndOf(pWnd))
 {
     Attach(::BeginPaint(m_hWnd, &m_ps));
 }

@@ -5,7 +5,7 @@
 IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 CWindowDC::CWindowDC(CWnd* pWnd)
-    : m_hWnd(pWnd->GetSafeHwnd())
+    : m_hWnd(AfxHwndOf(pWnd))
 {
     Attach(::GetWindowDC(m_hWnd));
 }

@@ -113,9 +113,9 @@ CWnd::CWnd(HWND hWnd)
 
 CWnd::~CWnd()
 {
-    if (m_hWnd && AfxFindAttachedWindow(m_hWnd) == this)
+    if (m_bAttached && m_hWnd)
         DestroyWindow();
-    if (m_hWnd && AfxFindAttachedWindow(m_hWnd) == this)
+    if (m_bAttached)
         Detach();
     m_hWnd = nullptr;
 }
@@ -161,6 +161,7 @@ BOOL CWnd::Attach(HWND hWndNew)
     AfxTaskState& state = AfxGetTaskState();
     m_hWnd = hWndNew;
     m_nMapTask = state.taskId;
+    m_bAttached = true;
     afx::mapsOf(state).windows.setPermanent(hWndNew, this);
     return TRUE;
 }
@@ -170,8 +171,11 @@ HWND CWnd::Detach()
     HWND hWnd = m_hWnd;
     if (!hWnd)
         return nullptr;
-    if (AfxTaskState* state = AfxFindTaskState(m_nMapTask))
-        afx::mapsOf(*state).windows.removePermanent(hWnd, this);
+    if (m_bAttached) {
+        if (AfxTaskState* state = AfxFindTaskState(m_nMapTask))
+            afx::mapsOf(*state).windows.removePermanent(hWnd, this);
+        m_bAttached = false;
+    }
     m_hWnd = nullptr;
     return hWnd;
 }
@@ -281,8 +285,7 @@ BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, co
     UINT nID, CCreateContext* pContext)
 {
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-        rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<uintptr_t>(nID)),
-        pContext);
+        rect.bottom - rect.top, AfxHwndOf(pParentWnd), reinterpret_cast<HMENU>(static_cast<uintptr_t>(nID)), pContext);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
@@ -318,7 +321,7 @@ BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd)
         return FALSE;
-    bool attached = AfxFindAttachedWindow(m_hWnd) == this;
+    bool attached = m_bAttached;
     HWND hWnd = m_hWnd;
     BOOL result = ::DestroyWindow(hWnd);
     // An attached object is detached by WM_NCDESTROY (and may be deleted
@@ -466,12 +469,12 @@ void CWnd::ScreenToClient(LPRECT lpRect) const
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const
 {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), lpPoint, nCount);
+    ::MapWindowPoints(m_hWnd, AfxHwndOf(pwndTo), lpPoint, nCount);
 }
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
 {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), reinterpret_cast<LPPOINT>(lpRect), 2);
+    ::MapWindowPoints(m_hWnd, AfxHwndOf(pwndTo), reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
@@ -634,7 +637,7 @@ CWnd* CWnd::GetParent() const
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent)
 {
-    return FromHandle(::SetParent(m_hWnd, pWndNewParent->GetSafeHwnd()));
+    return FromHandle(::SetParent(m_hWnd, AfxHwndOf(pWndNewParent)));
 }
 
 CWnd* CWnd::GetOwner() const
@@ -644,7 +647,7 @@ CWnd* CWnd::GetOwner() const
 
 void CWnd::SetOwner(CWnd* pOwnerWnd)
 {
-    m_hWndOwner = pOwnerWnd->GetSafeHwnd();
+    m_hWndOwner = AfxHwndOf(pOwnerWnd);
 }
 
 CFrameWnd* CWnd::GetParentFrame() const
@@ -686,7 +689,7 @@ CWnd* CWnd::GetNextWindow(UINT nFlag) const
 
 BOOL CWnd::IsChild(const CWnd* pWnd) const
 {
-    return ::IsChild(m_hWnd, pWnd->GetSafeHwnd());
+    return ::IsChild(m_hWnd, AfxHwndOf(pWnd));
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const
@@ -757,12 +760,12 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, AfxHwndOf(pWndCtl), bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, AfxHwndOf(pWndCtl), bPrevious));
 }
 
 int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw)

@@ -227,7 +227,14 @@ private:
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
     uint32_t m_nMapTask = 0; // the task whose handle map holds this object
+    bool m_bAttached = false;
 };
+
+// The window of a window object, NULL for a NULL object.
+inline HWND AfxHwndOf(const CWnd* pWnd)
+{
+    return pWnd ? pWnd->m_hWnd : nullptr;
+}
 
 // The object attached to a window by whichever task: for the session host,
 // which reads the framework's windows (tool bars) from outside the tasks.
