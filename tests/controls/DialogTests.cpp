@@ -407,6 +407,23 @@ namespace {
         EXPECT_EQ(GetDialogBaseUnits(), static_cast<DWORD>(MAKELONG(8, 16)));
     }
 
+    TEST_F(DialogTest, ADialogOfATopmostOwnerShowsAboveIt)
+    {
+        HWND strip = CreateWindowEx(WS_EX_TOPMOST, "ControlsTestParent", "strip", WS_POPUP | WS_VISIBLE, 0, 0, 640, 24,
+            nullptr, nullptr, nullptr, nullptr);
+        HWND other = CreateWindowEx(WS_EX_TOPMOST, "ControlsTestParent", "other", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+            nullptr, nullptr, nullptr, nullptr);
+        user::runUntilIdle();
+        HWND top = nullptr;
+        runModal([&] { return DialogBoxParam(m_instance, MAKEINTRESOURCE(1), strip, formProc, 0); },
+            {
+                [&] { top = GetTopWindow(nullptr); },
+                [this] { injectKeyStroke(VK_ESCAPE); },
+            });
+        EXPECT_EQ(top, dialogLog().dialog);
+        (void)other;
+    }
+
 }
 
 }
