@@ -1,4 +1,5 @@
 // Painting: update regions, paint and window device contexts.
+#include "platform/gdi/GdiObjects.h"
 #include "platform/user/Dispatch.h"
 #include "platform/user/Repaint.h"
 #include "platform/user/WindowDCs.h"
@@ -15,31 +16,11 @@ Window* windowOrDesktop(HWND handle)
     return handle ? windowFromHandle(handle) : WindowTree::the().desktop();
 }
 
-// The pixels of a region of the graphics services, read through its
-// public calls: each row of its bounds is scanned for runs inside it.
+// The region behind a region handle of the graphics services.
 gdi::Region regionOf(HRGN handle)
 {
-    gdi::Region result;
-    RECT box {};
-    if (!handle || GetRgnBox(handle, &box) == ERROR)
-        return result;
-    if (GetRgnBox(handle, &box) == SIMPLEREGION) {
-        result.unite(gdi::IntRect::fromRect(box));
-        return result;
-    }
-    for (int y = box.top; y < box.bottom; ++y) {
-        int x = box.left;
-        while (x < box.right) {
-            while (x < box.right && !PtInRegion(handle, x, y))
-                ++x;
-            int start = x;
-            while (x < box.right && PtInRegion(handle, x, y))
-                ++x;
-            if (x > start)
-                result.unite(gdi::IntRect { start, y, x, y + 1 });
-        }
-    }
-    return result;
+    const gdi::RegionObject* object = gdi::lookup<gdi::RegionObject>(handle);
+    return object ? object->region : gdi::Region {};
 }
 
 std::optional<gdi::Region> areaOf(HRGN region)

@@ -40,7 +40,9 @@ enum class ButtonAction { Press, Release };
 enum class KeyAction { Press, Release };
 
 // Input in screen pixels. Each is turned into messages when it is taken
-// from the queue, so the capture at that moment decides who gets it.
+// from the queue, so the capture at that moment decides who gets it. An
+// event carries the clock's time when it is injected; injecting does not
+// advance the clock. The cursor moves at once and stays on the screen.
 void injectMouseMove(int x, int y);
 void injectMouseButton(MouseButton button, ButtonAction action, int x, int y);
 void injectKey(UINT virtualKey, KeyAction action);
