@@ -3,6 +3,7 @@
 #include "desktop/Json.h"
 #include "desktop/MessageNames.h"
 #include "desktop/Programs.h"
+#include "desktop/ToolBarDump.h"
 #include "desktop/programs/TestWindow.h"
 #include "desktop/script/WindowSearch.h"
 #include "platform/gdi/Display.h"
@@ -116,6 +117,8 @@ namespace {
             scrollState(json, window);
         else if (isClass(name, "Edit"))
             editState(json, window);
+        else
+            dumpToolBarButtons(json, window);
         json.key("children");
         children(json, window);
         json.endObject();

@@ -85,7 +85,9 @@ HWND findButton(HWND root, std::string_view text)
 
 HWND findControl(HWND root, int id)
 {
-    return findDescendant(root, [&](HWND window) { return GetDlgCtrlID(window) == id; });
+    // Ids are 16-bit: 59392 and -6144 name the same control.
+    return findDescendant(
+        root, [&](HWND window) { return static_cast<WORD>(GetDlgCtrlID(window)) == static_cast<WORD>(id); });
 }
 
 }

@@ -371,6 +371,38 @@ namespace {
         EXPECT_EQ(shot->at(32, 24), 0x00FF00u);
     }
 
+    TEST_F(EndToEnd, OrvensToolBarShowsItsButtons)
+    {
+        std::string script = write("orven.orv", "start orven\ndump state.json\n");
+        RunResult result = play(script);
+        ASSERT_EQ(result.status, 0) << result.err;
+        JsonValue dump = readDump();
+        const JsonValue* strip = windowTitled(dump, "ORVEN");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ((*strip)["program"].asString(), "orven");
+        const JsonValue* toolBar = nullptr;
+        for (const auto& child : (*strip)["children"].asArray()) {
+            if (child.has("buttons"))
+                toolBar = &child;
+        }
+        ASSERT_TRUE(toolBar);
+        const auto& buttons = (*toolBar)["buttons"].asArray();
+        ASSERT_FALSE(buttons.empty());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const JsonValue& button = buttons[i];
+            EXPECT_EQ(button["element"].asInt(), static_cast<int64_t>(i));
+            EXPECT_TRUE(button["id"].isNumber());
+            EXPECT_TRUE(button["separator"].isBool());
+            EXPECT_TRUE(button["image"].isNumber());
+            EXPECT_EQ(button["rect"].size(), 4u);
+            EXPECT_TRUE(button["checked"].isNumber());
+            EXPECT_TRUE(button["enabled"].isBool());
+        }
+        // The first button lies inside the tool bar, in screen pixels.
+        EXPECT_GE(buttons[0]["rect"][0].asInt(), (*toolBar)["rect"][0].asInt());
+        EXPECT_LE(buttons[0]["rect"][3].asInt(), (*toolBar)["rect"][3].asInt());
+    }
+
     struct OptionCase {
         std::vector<std::string> arguments;
         int status;
