@@ -30,9 +30,6 @@ constexpr DWORD kHelperWindowStyle = WS_POPUP | WS_VISIBLE;
 constexpr int kToolBarHeight = 24;
 constexpr int kEraserWindowSize = 16;
 
-// The frame whose window is being created by its constructor, if any.
-CMainFrame* g_pFrameInCreation = nullptr;
-
 }
 
 CMainFrame::CMainFrame()
@@ -57,24 +54,16 @@ CMainFrame::CMainFrame()
     m_bWhiteboard = FALSE;
 
     // The strip layout run by the first WM_SIZE gives the window its real
-    // place and size, so the rectangle passed here does not matter.
-    CMainFrame* pOuter = g_pFrameInCreation;
-    g_pFrameInCreation = this;
+    // place and size, so the rectangle passed here does not matter. A
+    // failed creation leaves the object without a window, for the
+    // application to delete.
     Create(NULL, "ORVEN", kStripStyle, m_rcStrip, NULL, NULL, WS_EX_TOPMOST);
-    g_pFrameInCreation = pOuter;
 }
 
 CMainFrame::~CMainFrame()
 {
     m_wndEraser.DestroyWindow();
     m_wndWhiteboard.DestroyWindow();
-}
-
-void CMainFrame::PostNcDestroy()
-{
-    if (this == g_pFrameInCreation)
-        return;
-    CFrameWnd::PostNcDestroy();
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

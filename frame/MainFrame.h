@@ -52,10 +52,6 @@ protected:
     afx_msg void OnMarker();
     afx_msg void OnUpdateMarker(CCmdUI* pCmdUI);
 
-    // A window that fails while it is being created goes before the
-    // constructor returns; its object then stays for the creator to delete.
-    void PostNcDestroy() override;
-
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -10,21 +10,6 @@ using namespace orventest;
 
 namespace {
 
-std::vector<HWND> topLevelWindows()
-{
-    std::vector<HWND> windows;
-    for (HWND hWnd = ::GetTopWindow(::GetDesktopWindow()); hWnd; hWnd = ::GetNextWindow(hWnd, GW_HWNDNEXT))
-        windows.push_back(hWnd);
-    return windows;
-}
-
-std::array<int16_t, 4> windowRect(HWND hWnd)
-{
-    RECT rect {};
-    ::GetWindowRect(hWnd, &rect);
-    return { rect.left, rect.top, rect.right, rect.bottom };
-}
-
 enum class Shown { Normal, Minimised };
 
 class SecondStart : public ::testing::TestWithParam<Shown> { };
@@ -35,7 +20,7 @@ TEST_P(SecondStart, CreatesNoWindowAndLeavesTheFirstStripAsItWas)
     bool minimised = GetParam() == Shown::Minimised;
     std::vector<HWND> windowsBefore;
     FrameSnapshot frameBefore;
-    std::array<int16_t, 4> rectBefore {};
+    Rect rectBefore {};
     session.run({
         [&] {
             if (minimised)

@@ -11,23 +11,11 @@ using namespace orventest;
 
 namespace {
 
-std::array<int16_t, 4> windowRect(HWND hWnd)
-{
-    RECT rect {};
-    ::GetWindowRect(hWnd, &rect);
-    return { rect.left, rect.top, rect.right, rect.bottom };
-}
-
 std::string windowText(HWND hWnd)
 {
     char text[64] = {};
     ::GetWindowText(hWnd, text, sizeof text);
     return text;
-}
-
-bool isTopmost(HWND hWnd)
-{
-    return (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 TEST(MainFrame, StartsAsTheNormalStripWithItsHelperWindowsHidden)
@@ -46,17 +34,18 @@ TEST(MainFrame, StartsAsTheNormalStripWithItsHelperWindowsHidden)
         EXPECT_TRUE(s.buttonIds.empty());
 
         HWND hWnd = frame.hwnd();
-        EXPECT_EQ(::GetWindowLong(hWnd, GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
-            WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX);
+        EXPECT_EQ(
+            static_cast<DWORD>(::GetWindowLong(hWnd, GWL_STYLE)) & ~(WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+            static_cast<DWORD>(WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX));
         EXPECT_TRUE(isTopmost(hWnd));
         EXPECT_TRUE(::GetClassLong(hWnd, GCW_STYLE) & CS_DBLCLKS);
-        EXPECT_EQ(windowRect(hWnd), (std::array<int16_t, 4> { 0, 0, 86, 24 }));
-        EXPECT_EQ(windowRect(frame.toolBarHwnd()), (std::array<int16_t, 4> { 0, 0, 86, 24 }));
+        EXPECT_EQ(windowRect(hWnd), (Rect { 0, 0, 86, 24 }));
+        EXPECT_EQ(windowRect(frame.toolBarHwnd()), (Rect { 0, 0, 86, 24 }));
 
         struct Helper {
             HWND hWnd;
             const char* title;
-            std::array<int16_t, 4> rect;
+            Rect rect;
         };
         for (const Helper& helper : { Helper { frame.eraserHwnd(), "Orven Eraser", { 0, 0, 16, 16 } },
                  Helper { frame.whiteboardHwnd(), "Orven WB", { 0, 0, 640, 480 } } }) {
@@ -79,7 +68,7 @@ TEST(MainFrame, MinimisedLeavesTheTopmostBandAndRestoredComesBack)
 {
     OrvenSession session;
     session.writeIni(settingsText({ "Position=200", "Point=1" }));
-    const std::array<int16_t, 4> place = { 200, 456, 286, 480 };
+    const Rect place = { 200, 456, 286, 480 };
     session.run({
         [] { ::ShowWindow(MainFrameProbe::running().hwnd(), SW_MINIMIZE); },
         [] {

@@ -16,11 +16,6 @@ constexpr int kHeight = 240;
 
 const std::vector<UINT> kClicks = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP };
 
-void command(UINT id)
-{
-    ::PostMessage(MainFrameProbe::running().hwnd(), WM_COMMAND, id, 0);
-}
-
 struct Direction {
     const char* name;
     UINT command;
@@ -44,13 +39,13 @@ TEST_P(PageTurn, ClicksEveryFullScreenWindowFromTheActiveOneDown)
     session.run({
         [&] {
             ::ShowWindow(iconic, SW_MINIMIZE);
-            command(ID_PEN_MODE);
+            postCommand(ID_PEN_MODE);
         },
         [&] {
             ::SetActiveWindow(active);
             ASSERT_EQ(::GetActiveWindow(), active);
             clearRecordedSequence();
-            command(d.command);
+            postCommand(d.command);
         },
         [&] {
             std::vector<std::pair<HWND, RecordedMessage>> expected = { { active, d.down }, { active, d.up },
@@ -78,7 +73,7 @@ TEST(PageTurn, TakesTheCaptureBackAndShowsTheCursorAndStripAgain)
         = createTestWindow("show", 0, 0, kWidth, kHeight, { .topmost = true, .grabOnPress = true, .hideCursor = 2 });
     ASSERT_NE(show, nullptr);
     session.run({
-        [&] { command(ID_PEN_MODE); },
+        [&] { postCommand(ID_PEN_MODE); },
         [&] {
             // The presentation comes up over the strip and hides the cursor.
             ::SetWindowPos(show, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -87,7 +82,7 @@ TEST(PageTurn, TakesTheCaptureBackAndShowsTheCursorAndStripAgain)
             while (count > -2)
                 count = ::ShowCursor(FALSE);
             EXPECT_NE(::GetTopWindow(::GetDesktopWindow()), MainFrameProbe::running().hwnd());
-            command(ID_PAGE_FORWARD);
+            postCommand(ID_PAGE_FORWARD);
         },
         [&] {
             MainFrameProbe frame = MainFrameProbe::running();
@@ -106,11 +101,11 @@ TEST(PageTurn, WithNoWindowOfScreenSizeSendsNothingAndStillRecaptures)
     OrvenSession session(kWidth, kHeight);
     HWND small = createTestWindow("small", 10, 30, 100, 100);
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [&] {
             ::SetActiveWindow(small);
             ::ReleaseCapture();
-            command(ID_PAGE_BACK);
+            postCommand(ID_PAGE_BACK);
         },
         [&] {
             EXPECT_TRUE(recordedMessages(small, kClicks).empty());

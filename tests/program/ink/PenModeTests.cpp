@@ -16,22 +16,21 @@ enum class Action { Pen, Eraser, Marker, Whiteboard, Clear, RightClick, RightMes
 void perform(Action action)
 {
     HWND frame = MainFrameProbe::running().hwnd();
-    auto command = [frame](UINT id) { ::PostMessage(frame, WM_COMMAND, id, 0); };
     switch (action) {
     case Action::Pen:
-        command(ID_PEN_MODE);
+        postCommand(ID_PEN_MODE);
         break;
     case Action::Eraser:
-        command(ID_ERASER);
+        postCommand(ID_ERASER);
         break;
     case Action::Marker:
-        command(ID_MARKER);
+        postCommand(ID_MARKER);
         break;
     case Action::Whiteboard:
-        command(ID_WHITEBOARD);
+        postCommand(ID_WHITEBOARD);
         break;
     case Action::Clear:
-        command(ID_EDIT_CLEAR_ALL);
+        postCommand(ID_EDIT_CLEAR_ALL);
         break;
     case Action::RightClick:
         click(300, 300, user::MouseButton::Right);

@@ -1,6 +1,6 @@
 // A long run of random mouse input in pen mode, under every combination
 // of the behaviour switches and with extreme widths: no fault, no object
-// left behind, and the frame's invariants kept after every batch.
+// left behind, and the frame's invariants kept after every event.
 #include "res/resource.h"
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
@@ -16,7 +16,6 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr int kTotalEvents = 100000;
-constexpr int kBatch = 40;
 // Marker, eraser, clear, whiteboard and both page buttons: every pen-mode
 // command that opens no dialog.
 constexpr int kPenButtons = 1 | 2 | 16 | 32 | 512 | 1024;
@@ -70,7 +69,11 @@ void randomEvent(std::mt19937& random, bool& leftDown)
     int x = uniform(0, kWidth - 1);
     int y = uniform(0, kHeight - 1);
     int kind = uniform(0, 99);
-    if (kind < 50) {
+    if (!s.penMode && kind < 30) {
+        // Back into pen mode through the normal strip's pen-mode button.
+        click(s.rcStrip[0] + uniform(40, 60), s.rcStrip[1] + uniform(1, 22));
+        leftDown = false;
+    } else if (kind < 50) {
         move(x, y);
     } else if (kind < 65) {
         if (!s.penMode && s.rcStrip[1] <= y && y < s.rcStrip[3])
@@ -89,7 +92,12 @@ void randomEvent(std::mt19937& random, bool& leftDown)
         press(s.rcStrip[0] + uniform(0, s.rcStrip[2] - s.rcStrip[0] - 1), s.rcStrip[1] + uniform(0, 23));
         leftDown = true;
     } else {
-        // The quick second press of a double click where the last one was.
+        // The quick second press of a double click where the last one was;
+        // never on the normal strip, whose About button opens a dialog.
+        POINT at = { static_cast<int16_t>(user::cursorState().x), static_cast<int16_t>(user::cursorState().y) };
+        RECT strip = { s.rcStrip[0], s.rcStrip[1], s.rcStrip[2], s.rcStrip[3] };
+        if (!s.penMode && ::PtInRect(&strip, at))
+            return;
         user::advanceClock(10);
         user::injectMouseButton(
             user::MouseButton::Left, user::ButtonAction::Press, user::cursorState().x, user::cursorState().y);
@@ -118,11 +126,12 @@ TEST(RandomInput, EveryCombinationKeepsTheInvariantsAndLeavesNothingBehind)
             baseline = handleCounts();
             ::PostMessage(MainFrameProbe::running().hwnd(), WM_COMMAND, ID_PEN_MODE, 0);
         });
-        for (int sent = 0; sent < eventsEach; sent += kBatch) {
+        // One event a step: each is chosen from the state the one before
+        // left, as a person would choose it.
+        for (int sent = 0; sent < eventsEach; ++sent) {
             steps.push_back([&] {
-                checkInvariants(baseline, "before a batch");
-                for (int i = 0; i < kBatch; ++i)
-                    randomEvent(random, leftDown);
+                checkInvariants(baseline, "after an event");
+                randomEvent(random, leftDown);
             });
         }
         steps.push_back([&] {

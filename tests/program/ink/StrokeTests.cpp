@@ -15,11 +15,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0xFFFF00; // the marker's colour in these tests
 
-void command(UINT id)
-{
-    ::PostMessage(MainFrameProbe::running().hwnd(), WM_COMMAND, id, 0);
-}
-
 // The pixels of column x from top to bottom that have the colour.
 int columnCount(int x, int top, int bottom, uint32_t rgb)
 {
@@ -41,8 +36,8 @@ TEST(Marker, MasksTheScreenAndDoesNotDeepenWhereItOverlaps)
         EXPECT_EQ(columnCount(50, 100, 140, kYellow), 9);
     };
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_MARKER); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_MARKER); },
         [] { drag(20, 120, 300, 120, 28); },
         check,
         [] { drag(300, 120, 20, 120, 7); },
@@ -57,7 +52,7 @@ TEST(Stroke, LeavesTheStripsPlaceAlone)
     createTestWindow("white", 0, 0, 320, 240);
     std::vector<uint32_t> strip;
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [&] {
             strip = screenArea(0, 0, 247, 24);
             drag(300, 12, 100, 12, 20);
@@ -79,7 +74,7 @@ TEST(Stroke, AParkedStripsPlaceIsClippedButStartsStrokes)
     session.writeIni(settingsText({ "Tool Erase Mode=1", "Size=1" }));
     createTestWindow("white", 0, 0, 320, 240);
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [] { drag(50, 10, 50, 60, 10); },
         [] {
             EXPECT_FALSE(MainFrameProbe::running().snapshot().drawing);
@@ -96,7 +91,7 @@ TEST(Stroke, AClickWithoutAMoveLeavesNoInk)
     createTestWindow("white", 0, 0, 320, 240);
     std::vector<uint32_t> before;
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [&] {
             before = screenArea(0, 24, 320, 240);
             click(150, 150);
@@ -123,7 +118,7 @@ TEST_P(PenWidth, DrawsWhateverWidthTheSettingsGive)
     createTestWindow("white", 0, 0, 160, 120);
     HandleCounts before;
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [&] {
             before = handleCounts();
             drag(60, 80, 140, 80, 4);
@@ -149,9 +144,9 @@ TEST(PenWidth, ANegativeWidthDrawsWithoutFault)
     session.writeIni(settingsText({ "Size=-5", "Marker Size=-32768" }));
     createTestWindow("white", 0, 0, 160, 120);
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [] { drag(60, 80, 140, 80, 4); },
-        [] { command(ID_MARKER); },
+        [] { postCommand(ID_MARKER); },
         [] { drag(60, 60, 140, 60, 4); },
         [] { EXPECT_GT(countPixels(0, 24, 160, 120, kBlack), 0); },
     });
@@ -163,9 +158,9 @@ TEST(Eraser, PlacesSquaresAfterMoreThanTenPixelsAndNothingBetween)
     session.writeIni(settingsText({ "Size=5" }));
     createTestWindow("white", 0, 0, 320, 240);
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [] { drag(20, 120, 300, 120, 28); },
-        [] { command(ID_ERASER); },
+        [] { postCommand(ID_ERASER); },
         [] {
             press(100, 120);
             move(110, 120); // 10 pixels: no square
@@ -206,9 +201,9 @@ TEST(Eraser, LeavesInkOnAnotherProgramsTopmostWindow)
     createTestWindow("white", 0, 0, 320, 240);
     createTestWindow("on top", 200, 60, 100, 120, { .color = RGB(0, 255, 0), .topmost = true });
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [] { drag(150, 120, 300, 120, 15); },
-        [] { command(ID_ERASER); },
+        [] { postCommand(ID_ERASER); },
         [] {
             press(250, 120);
             move(180, 120);
@@ -228,8 +223,8 @@ TEST(DoubleClick, StartsAStrokeOfThePensWidthWithTheMarker)
     session.writeIni(settingsText({ "Color=00ffff", "Size=3", "Marker Size=15" }));
     createTestWindow("white", 0, 0, 320, 240);
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_MARKER); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_MARKER); },
         [] {
             press(150, 150);
             release(150, 150);
@@ -251,9 +246,9 @@ TEST(DoubleClick, OnTheWhiteboardWithTheEraserDrawsWithThePen)
     OrvenSession session(320, 240);
     session.writeIni(settingsText({ "Size=3" }));
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_WHITEBOARD); },
-        [] { command(ID_ERASER); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_WHITEBOARD); },
+        [] { postCommand(ID_ERASER); },
         [] {
             press(150, 150);
             release(150, 150);
@@ -272,19 +267,19 @@ TEST(Whiteboard, MarkerIsOpaqueAndEraserDrawsWhiteLines)
     OrvenSession session(320, 240);
     session.writeIni(settingsText({ "Size=30", "Marker Size=5" }));
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_WHITEBOARD); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_WHITEBOARD); },
         // A black bar 30 pixels high across the whiteboard.
         [] { drag(50, 150, 270, 150, 11); },
         [] {
             MainFrameProbe::running().setPenColor(RGB(255, 255, 0));
-            command(ID_MARKER);
+            postCommand(ID_MARKER);
         },
         [] { drag(160, 60, 160, 220, 8); },
         [] {
             EXPECT_EQ(pixel(160, 150), kYellow) << "the marker covers the bar";
             EXPECT_EQ(columnCount(160, 100, 200, kYellow), 100);
-            command(ID_ERASER);
+            postCommand(ID_ERASER);
         },
         [] { drag(100, 100, 100, 200, 5); },
         [] {

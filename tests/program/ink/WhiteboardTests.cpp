@@ -15,23 +15,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kGreen = 0x00FF00;
 
-void command(UINT id)
-{
-    ::PostMessage(MainFrameProbe::running().hwnd(), WM_COMMAND, id, 0);
-}
-
 // Screen 320 x 240: a grey window over all of it, with the pen-mode strip
 // (240 pixels wide with mask 511) at the top left.
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-std::vector<HWND> zOrder()
-{
-    std::vector<HWND> windows;
-    for (HWND hWnd = ::GetTopWindow(::GetDesktopWindow()); hWnd; hWnd = ::GetNextWindow(hWnd, GW_HWNDNEXT))
-        windows.push_back(hWnd);
-    return windows;
-}
 
 int indexIn(const std::vector<HWND>& windows, HWND hWnd)
 {
@@ -44,13 +31,13 @@ TEST(Whiteboard, IsShownClearedOfInkBelowTheStripAndAboveOrdinaryWindows)
     OrvenSession session(kWidth, kHeight);
     HWND grey = createTestWindow("grey", 0, 0, kWidth, kHeight, { .color = RGB(128, 128, 128) });
     session.run({
-        [] { command(ID_PEN_MODE); },
+        [] { postCommand(ID_PEN_MODE); },
         [] { drag(20, 100, 300, 100, 14); },
         [] {
             ASSERT_EQ(pixel(150, 100), kBlack);
-            command(ID_ERASER);
+            postCommand(ID_ERASER);
         },
-        [] { command(ID_WHITEBOARD); },
+        [] { postCommand(ID_WHITEBOARD); },
         [&] {
             MainFrameProbe frame = MainFrameProbe::running();
             FrameSnapshot s = frame.snapshot();
@@ -61,7 +48,7 @@ TEST(Whiteboard, IsShownClearedOfInkBelowTheStripAndAboveOrdinaryWindows)
             EXPECT_TRUE(::IsWindowVisible(frame.whiteboardHwnd()));
             EXPECT_EQ(countPixels(0, 24, kWidth, kHeight, kWhite), kWidth * (kHeight - 24));
             EXPECT_EQ(countPixels(247, 0, kWidth, 24, kWhite), (kWidth - 247) * 24);
-            std::vector<HWND> windows = zOrder();
+            std::vector<HWND> windows = topLevelWindows();
             EXPECT_EQ(indexIn(windows, frame.hwnd()), 0);
             EXPECT_LT(indexIn(windows, frame.whiteboardHwnd()), indexIn(windows, grey));
         },
@@ -75,15 +62,15 @@ TEST(Whiteboard, ShownAgainWipesTheWholeScreenAndKeepsTheEraser)
     HWND onTop = createTestWindow("on top", 250, 100, 60, 60, { .color = RGB(0, 255, 0), .topmost = true });
     std::vector<uint32_t> strip;
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_WHITEBOARD); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_WHITEBOARD); },
         [&] {
             EXPECT_EQ(pixel(280, 130), kGreen) << "another topmost window stays above the whiteboard";
-            command(ID_ERASER);
+            postCommand(ID_ERASER);
         },
         [&] {
             strip = screenArea(0, 0, 247, 24);
-            command(ID_WHITEBOARD);
+            postCommand(ID_WHITEBOARD);
         },
         [&] {
             MainFrameProbe frame = MainFrameProbe::running();
@@ -117,13 +104,13 @@ TEST_P(WhiteboardEnds, EveryWindowRepaintsAndTheEraserGoesOff)
         EXPECT_EQ(countPixels(250, 0, kWidth, 24, kGrey), (kWidth - 250) * 24);
     };
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_WHITEBOARD); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_WHITEBOARD); },
         [] { drag(20, 100, 300, 100, 14); },
-        [] { command(ID_ERASER); },
+        [] { postCommand(ID_ERASER); },
         [&] {
             if (c.command)
-                command(c.command);
+                postCommand(c.command);
         },
         [&] {
             if (!c.command)
@@ -154,8 +141,8 @@ TEST(Whiteboard, KeepsNoInkOfItsOwn)
 {
     OrvenSession session(kWidth, kHeight);
     session.run({
-        [] { command(ID_PEN_MODE); },
-        [] { command(ID_WHITEBOARD); },
+        [] { postCommand(ID_PEN_MODE); },
+        [] { postCommand(ID_WHITEBOARD); },
         [] { drag(20, 100, 300, 100, 14); },
         [] {
             ASSERT_EQ(pixel(150, 100), kBlack);
@@ -175,7 +162,7 @@ TEST(ClearScreen, RemovesInkFromDesktopFramesAndClientsAlike)
     session.run({
         [&] {
             clean = screenArea(0, 24, kWidth, kHeight);
-            command(ID_PEN_MODE);
+            postCommand(ID_PEN_MODE);
         },
         [] {
             // Across the desktop, the frame and caption, and the client area.
@@ -184,11 +171,11 @@ TEST(ClearScreen, RemovesInkFromDesktopFramesAndClientsAlike)
         },
         [&] {
             EXPECT_FALSE(screenArea(0, 24, kWidth, kHeight) == clean);
-            command(ID_EDIT_CLEAR_ALL);
+            postCommand(ID_EDIT_CLEAR_ALL);
         },
         [&] {
             EXPECT_TRUE(screenArea(0, 24, kWidth, kHeight) == clean) << "ink left after clearing";
-            command(ID_EDIT_CLEAR_ALL);
+            postCommand(ID_EDIT_CLEAR_ALL);
         },
         [&] {
             EXPECT_TRUE(screenArea(0, 24, kWidth, kHeight) == clean) << "clearing twice";

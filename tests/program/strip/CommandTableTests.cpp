@@ -47,10 +47,11 @@ TEST_P(StripHitTest, TurnsTheClickedZoneIntoItsCommand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, StripHitTest,
-    ::testing::Values(ZoneCase { 511,
-                          { { 0, ID_PEN_MODE }, { 20, ID_PEN_MODE }, { 39, ID_PEN_MODE }, { 40, ID_MARKER },
-                              { 62, ID_MARKER }, { 63, ID_ERASER }, { 85, ID_ERASER }, { 86, ID_PEN_WIDTH },
-                              { 223, ID_SAVE_SCREEN }, { 224, ID_PRINT_SCREEN }, { 246, ID_CUT_OUT } } },
+    ::testing::Values(
+        ZoneCase { 511,
+            { { 0, ID_PEN_MODE }, { 20, ID_PEN_MODE }, { 39, ID_PEN_MODE }, { 40, ID_MARKER }, { 62, ID_MARKER },
+                { 63, ID_ERASER }, { 85, ID_ERASER }, { 86, ID_PEN_WIDTH }, { 200, ID_SAVE_SCREEN },
+                { 201, ID_PRINT_SCREEN }, { 223, ID_PRINT_SCREEN }, { 224, ID_CUT_OUT }, { 246, ID_CUT_OUT } } },
         ZoneCase { 0, { { 0, ID_PEN_MODE }, { 20, ID_PEN_MODE }, { 39, ID_PEN_MODE } } },
         ZoneCase { 2047, { { 269, ID_PAGE_FORWARD }, { 270, ID_PAGE_BACK }, { 292, ID_PAGE_BACK } } }));
 

@@ -12,23 +12,6 @@ namespace {
 constexpr UINT B = TBBS_BUTTON;
 constexpr UINT S = TBBS_SEPARATOR;
 
-RECT windowRect(HWND hWnd)
-{
-    RECT rect {};
-    ::GetWindowRect(hWnd, &rect);
-    return rect;
-}
-
-std::array<int16_t, 4> asArray(const RECT& rect)
-{
-    return { rect.left, rect.top, rect.right, rect.bottom };
-}
-
-bool isTopmost(HWND hWnd)
-{
-    return (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
 struct NormalCase {
     uint16_t mask;
     std::vector<ToolBarElement> elements; // from element 0 on
@@ -51,7 +34,7 @@ TEST_P(NormalLayout, ShowsTheChosenButtonsInBitOrder)
         FrameSnapshot s = frame.snapshot();
         EXPECT_EQ(s.stripButtons, c.stripButtons);
         int width = 40 + 23 * c.stripButtons;
-        EXPECT_EQ(asArray(windowRect(frame.hwnd())), (std::array<int16_t, 4> { 0, 0, int16_t(width), 24 }));
+        EXPECT_EQ(windowRect(frame.hwnd()), (Rect { 0, 0, int16_t(width), 24 }));
         EXPECT_TRUE(::IsWindowVisible(frame.hwnd()));
         EXPECT_TRUE(isTopmost(frame.hwnd()));
     } });
@@ -108,8 +91,8 @@ TEST_P(PenLayout, ShowsTheChosenButtonsAndRecordsTheirCommands)
             EXPECT_EQ(s.stripButtons, c.stripButtons);
             EXPECT_EQ(s.buttonIds, c.buttonIds);
             int width = 40 + 23 * c.stripButtons;
-            EXPECT_EQ(asArray(windowRect(frame.hwnd())), (std::array<int16_t, 4> { 0, 0, int16_t(width), 24 }));
-            EXPECT_EQ(s.rcStrip, (std::array<int16_t, 4> { 0, 0, int16_t(width), 24 }));
+            EXPECT_EQ(windowRect(frame.hwnd()), (Rect { 0, 0, int16_t(width), 24 }));
+            EXPECT_EQ(s.rcStrip, (Rect { 0, 0, int16_t(width), 24 }));
         },
     });
 }
@@ -155,7 +138,7 @@ TEST(StripLayout, AShorterLayoutLeavesTheLongerOnesTailOutOfSight)
             EXPECT_EQ(all[4], (ToolBarElement { 0, S, 23 }));
             for (size_t i = 5; i < 13; ++i)
                 EXPECT_EQ(all[i], kAllPenButtons[i]) << "element " << i;
-            EXPECT_EQ(asArray(windowRect(frame.hwnd())), (std::array<int16_t, 4> { 0, 0, 86, 24 }));
+            EXPECT_EQ(windowRect(frame.hwnd()), (Rect { 0, 0, 86, 24 }));
         },
     });
 }
@@ -164,7 +147,7 @@ struct PlaceCase {
     int screenWidth;
     int screenHeight;
     std::vector<std::string> settings;
-    std::array<int16_t, 4> rect;
+    Rect rect;
 };
 
 class StripPlace : public ::testing::TestWithParam<PlaceCase> { };
@@ -176,7 +159,7 @@ TEST_P(StripPlace, FollowsPositionAndEdge)
     session.writeIni(settingsText(c.settings));
     session.run({ [&] {
         MainFrameProbe frame = MainFrameProbe::running();
-        EXPECT_EQ(asArray(windowRect(frame.hwnd())), c.rect);
+        EXPECT_EQ(windowRect(frame.hwnd()), c.rect);
         EXPECT_EQ(frame.snapshot().rcStrip, c.rect);
     } });
 }
@@ -199,8 +182,8 @@ TEST(StripPlace, AParkedStripStaysShownAndTopmostOffTheScreen)
 {
     OrvenSession session;
     session.writeIni(settingsText({ "Tool Erase Mode=1", "Position=50" }));
-    const std::array<int16_t, 4> place = { 50, 0, 297, 24 };
-    const std::array<int16_t, 4> parked = { -16, -16, 0, 0 };
+    const Rect place = { 50, 0, 297, 24 };
+    const Rect parked = { -16, -16, 0, 0 };
     session.run({
         [] { click(50 + elementCenterX(2), kStripMiddleY); },
         [&] {
@@ -208,7 +191,7 @@ TEST(StripPlace, AParkedStripStaysShownAndTopmostOffTheScreen)
             FrameSnapshot s = frame.snapshot();
             ASSERT_TRUE(s.penMode);
             EXPECT_FALSE(s.stripShown);
-            EXPECT_EQ(asArray(windowRect(frame.hwnd())), parked);
+            EXPECT_EQ(windowRect(frame.hwnd()), parked);
             EXPECT_TRUE(::IsWindowVisible(frame.hwnd()));
             EXPECT_TRUE(isTopmost(frame.hwnd()));
             EXPECT_EQ(s.rcStrip, place);
@@ -217,13 +200,13 @@ TEST(StripPlace, AParkedStripStaysShownAndTopmostOffTheScreen)
         [&] {
             MainFrameProbe frame = MainFrameProbe::running();
             EXPECT_TRUE(frame.snapshot().stripShown);
-            EXPECT_EQ(asArray(windowRect(frame.hwnd())), place);
+            EXPECT_EQ(windowRect(frame.hwnd()), place);
             click(300, 300, user::MouseButton::Right);
         },
         [&] {
             MainFrameProbe frame = MainFrameProbe::running();
             EXPECT_FALSE(frame.snapshot().stripShown);
-            EXPECT_EQ(asArray(windowRect(frame.hwnd())), parked);
+            EXPECT_EQ(windowRect(frame.hwnd()), parked);
             EXPECT_EQ(frame.snapshot().rcStrip, place);
         },
     });

@@ -132,17 +132,53 @@ void move(int x, int y)
     user::injectMouseMove(x, y);
 }
 
+void postCommand(UINT id)
+{
+    HWND hWnd = ::FindWindow(NULL, "ORVEN");
+    EXPECT_NE(hWnd, nullptr) << "no strip to send command " << id << " to";
+    ::PostMessage(hWnd, WM_COMMAND, id, 0);
+}
+
+Rect windowRect(HWND window)
+{
+    RECT rect {};
+    ::GetWindowRect(window, &rect);
+    return { rect.left, rect.top, rect.right, rect.bottom };
+}
+
+bool isTopmost(HWND window)
+{
+    return (::GetWindowLong(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+std::vector<HWND> topLevelWindows()
+{
+    std::vector<HWND> windows;
+    for (HWND hWnd = ::GetTopWindow(::GetDesktopWindow()); hWnd; hWnd = ::GetNextWindow(hWnd, GW_HWNDNEXT))
+        windows.push_back(hWnd);
+    return windows;
+}
+
+// A move only where the mouse goes somewhere: a mouse standing still
+// reports nothing.
+void moveUnlessThere(int x, int y)
+{
+    user::CursorState cursor = user::cursorState();
+    if (cursor.x != x || cursor.y != y)
+        move(x, y);
+}
+
 void press(int x, int y, user::MouseButton button)
 {
     user::advanceClock(600);
-    move(x, y);
+    moveUnlessThere(x, y);
     user::advanceClock(10);
     user::injectMouseButton(button, user::ButtonAction::Press, x, y);
 }
 
 void release(int x, int y, user::MouseButton button)
 {
-    move(x, y);
+    moveUnlessThere(x, y);
     user::advanceClock(10);
     user::injectMouseButton(button, user::ButtonAction::Release, x, y);
 }

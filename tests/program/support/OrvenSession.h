@@ -7,6 +7,7 @@
 #include "platform/kernel/Types.h"
 #include "platform/user/Session.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,6 +56,16 @@ std::string settingsText(const std::vector<std::string>& lines);
 // screen (element 0 at x 8 to 31, element k from 2 on at 38 + 23 (k - 2)).
 int elementCenterX(int index);
 constexpr int kStripMiddleY = 12;
+
+// Posts a command to the running ORVEN's strip, as a click on its button
+// would.
+void postCommand(UINT id);
+
+// Windows as the tests look at them.
+using Rect = std::array<int16_t, 4>; // left, top, right, bottom
+Rect windowRect(HWND window);
+bool isTopmost(HWND window);
+std::vector<HWND> topLevelWindows(); // top of the Z order first
 
 // Input as a person gives it, in screen pixels. Every event moves the
 // clock on by 10 ms; each press comes well after the one before, so that
