@@ -9,14 +9,9 @@ namespace {
 
     using kernel::HandleTable;
 
-    uint32_t stockValue(int index)
-    {
-        return HandleTable::valueOf(stockObject(index));
-    }
-
     GdiObject* objectOf(uint32_t value, HandleKind kind)
     {
-        return static_cast<GdiObject*>(HandleTable::the().lookup(value, kind));
+        return static_cast<GdiObject*>(handles().lookup(value, kind));
     }
 
     std::array<uint32_t, 64> hatchCells(int style)
@@ -68,19 +63,19 @@ HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
 {
     if (!device)
         return nullptr;
-    ensureStockObjects();
+    const InitialSelections initial = initialSelections();
     std::unique_ptr<DeviceContext> context(new DeviceContext(kind, std::move(device)));
     DeviceContext* raw = context.get();
-    uint32_t value = HandleTable::the().add(Kind, std::move(context));
+    uint32_t value = handles().add(Kind, std::move(context));
     if (!value)
         return nullptr;
     raw->m_handle = value;
     DCState& state = raw->m_state;
-    state.pen = stockValue(BLACK_PEN);
-    state.brush = stockValue(WHITE_BRUSH);
-    state.font = stockValue(SYSTEM_FONT);
-    state.palette = stockValue(DEFAULT_PALETTE);
-    state.bitmap = kind == DCKind::Memory ? HandleTable::valueOf(defaultBitmap()) : 0;
+    state.pen = initial.pen;
+    state.brush = initial.brush;
+    state.font = initial.font;
+    state.palette = initial.palette;
+    state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
     raw->adoptSelections(state);
     return HandleTable::handleOf<HDC>(value);
 }
@@ -96,12 +91,12 @@ void DeviceContext::releaseSelections(const DCState& state)
         = { { state.pen, HandleKind::Pen }, { state.brush, HandleKind::Brush }, { state.font, HandleKind::Font },
               { state.palette, HandleKind::Palette }, { state.bitmap, HandleKind::Bitmap } };
     for (auto [value, kind] : slots) {
-        if (GdiObject* object = objectOf(value, kind))
-            object->removeSelection();
-    }
-    if (auto* bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap))) {
-        if (bitmap->selectedInto == m_handle)
-            bitmap->selectedInto = 0;
+        GdiObject* object = value ? objectOf(value, kind) : nullptr;
+        if (!object)
+            continue;
+        object->removeSelection();
+        if (kind == HandleKind::Bitmap && static_cast<Bitmap*>(object)->selectedInto == m_handle)
+            static_cast<Bitmap*>(object)->selectedInto = 0;
     }
 }
 
@@ -109,23 +104,27 @@ void DeviceContext::releaseSelections(const DCState& state)
 // bitmap another context holds now, gives way to the stock default.
 void DeviceContext::adoptSelections(DCState& state)
 {
+    const InitialSelections initial = initialSelections();
     auto adopt = [&](uint32_t& value, HandleKind kind, uint32_t fallback) {
-        if (!objectOf(value, kind))
+        GdiObject* object = objectOf(value, kind);
+        if (!object) {
             value = fallback;
-        if (GdiObject* object = objectOf(value, kind))
+            object = objectOf(value, kind);
+        }
+        if (object)
             object->addSelection();
     };
-    adopt(state.pen, HandleKind::Pen, stockValue(BLACK_PEN));
-    adopt(state.brush, HandleKind::Brush, stockValue(WHITE_BRUSH));
-    adopt(state.font, HandleKind::Font, stockValue(SYSTEM_FONT));
-    adopt(state.palette, HandleKind::Palette, stockValue(DEFAULT_PALETTE));
+    adopt(state.pen, HandleKind::Pen, initial.pen);
+    adopt(state.brush, HandleKind::Brush, initial.brush);
+    adopt(state.font, HandleKind::Font, initial.font);
+    adopt(state.palette, HandleKind::Palette, initial.palette);
     if (m_kind != DCKind::Memory) {
         state.bitmap = 0;
         return;
     }
     auto* bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap));
     if (!bitmap || (bitmap->selectedInto && bitmap->selectedInto != m_handle)) {
-        state.bitmap = HandleTable::valueOf(defaultBitmap());
+        state.bitmap = initial.bitmap;
         bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap));
     }
     bitmap->addSelection();
@@ -199,13 +198,29 @@ Region DeviceContext::effectiveClip()
     Surface* target = surface();
     if (!target)
         return {};
-    Region area = drawingArea();
-    if (m_state.clip)
-        area.intersect(*m_state.clip);
-    IntPoint origin = surfaceOrigin();
-    area.offset(origin.x, origin.y);
+    Region area;
+    if (m_kind == DCKind::Window) {
+        area = m_visible;
+        if (m_state.clip) {
+            Region clip = *m_state.clip;
+            clip.offset(m_origin.x, m_origin.y);
+            area.intersect(clip);
+        }
+    } else if (m_state.clip) {
+        area = *m_state.clip;
+        if (clipWithin(target->bounds()))
+            return area;
+    } else {
+        return Region(target->bounds());
+    }
     area.intersect(target->bounds());
     return area;
+}
+
+bool DeviceContext::clipWithin(const IntRect& bounds) const
+{
+    IntRect box = m_state.clip->bounds();
+    return box.isEmpty() || box.intersected(bounds) == box;
 }
 
 int DeviceContext::clipComplexity()
@@ -243,6 +258,10 @@ std::optional<Painter> DeviceContext::painter()
     Surface* target = surface();
     if (!target)
         return std::nullopt;
+    if (m_kind != DCKind::Window && !m_state.clip)
+        return Painter(*target, target->bounds());
+    if (m_kind != DCKind::Window && clipWithin(target->bounds()))
+        return Painter(*target, *m_state.clip);
     return Painter(*target, effectiveClip());
 }
 
@@ -338,7 +357,7 @@ uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleK
 HGDIOBJ DeviceContext::select(HGDIOBJ object)
 {
     const uint32_t value = HandleTable::valueOf(object);
-    const HandleKind kind = HandleTable::the().kindOf(value);
+    const HandleKind kind = handles().kindOf(value);
     uint32_t previous = 0;
     switch (kind) {
     case HandleKind::Pen:

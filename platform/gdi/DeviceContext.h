@@ -100,6 +100,7 @@ public:
 
 private:
     DeviceContext(DCKind kind, std::shared_ptr<Device> device);
+    bool clipWithin(const IntRect& bounds) const;
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
     void releaseSelections(const DCState& state);
     void adoptSelections(DCState& state);

@@ -59,7 +59,7 @@ HDC CreateCompatibleDC(HDC dc)
 
 BOOL DeleteDC(HDC dc)
 {
-    return kernel::HandleTable::the().remove(kernel::HandleTable::valueOf(dc), HandleKind::DC);
+    return handles().remove(kernel::HandleTable::valueOf(dc), HandleKind::DC);
 }
 
 int SaveDC(HDC dc)

@@ -101,21 +101,28 @@ public:
     Region region;
 };
 
+// The session's handle table, reached without a call on every lookup.
+inline kernel::HandleTable& handles()
+{
+    static kernel::HandleTable& table = kernel::HandleTable::the();
+    return table;
+}
+
 template<class T, class H> T* lookup(H handle)
 {
-    return kernel::HandleTable::the().get<T>(handle, T::Kind);
+    return handles().get<T>(handle, T::Kind);
 }
 
 inline HandleKind kindOfHandle(const void* handle)
 {
-    return kernel::HandleTable::the().kindOf(kernel::HandleTable::valueOf(handle));
+    return handles().kindOf(kernel::HandleTable::valueOf(handle));
 }
 
 GdiObject* lookupSelectable(HGDIOBJ object);
 
 template<class H, class T> H addHandle(std::unique_ptr<T> object)
 {
-    uint32_t value = kernel::HandleTable::the().add(T::Kind, std::move(object));
+    uint32_t value = handles().add(T::Kind, std::move(object));
     return kernel::HandleTable::handleOf<H>(value);
 }
 

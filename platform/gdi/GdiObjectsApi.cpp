@@ -97,7 +97,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    auto& table = kernel::HandleTable::the();
+    auto& table = handles();
     const uint32_t value = kernel::HandleTable::valueOf(object);
     if (table.kindOf(value) == HandleKind::Region)
         return table.remove(value, HandleKind::Region);

@@ -43,116 +43,257 @@ void ThinLine::stepsWithin(int32_t low, int32_t high, int64_t& first, int64_t& l
     last = std::min<int64_t>(last, m_steps - 1);
 }
 
+namespace {
+
+    // floor(a / b) for b > 0. Below 2^52 the floating quotient, much cheaper
+    // than an integer division, is within one of it and settled exactly.
+    int64_t floorDiv(int64_t a, int64_t b)
+    {
+        constexpr int64_t Exact = int64_t(1) << 52;
+        if (a > -Exact && a < Exact && b < Exact) {
+            int64_t q = int64_t(double(a) / double(b));
+            if (q * b > a)
+                --q;
+            else if ((q + 1) * b <= a)
+                ++q;
+            return q;
+        }
+        int64_t q = a / b;
+        return (a % b != 0 && a < 0) ? q - 1 : q;
+    }
+    // floor(a / 2) and ceil(a / 2): from doubled coordinates back to pixels.
+    int64_t floorHalf(int64_t a)
+    {
+        return a >> 1;
+    }
+    int64_t ceilHalf(int64_t a)
+    {
+        return -((-a) >> 1);
+    }
+
+    // The square root of a value below 2^62 rounded down: the floating root is within one of it.
+    int64_t isqrtSmall(int64_t value)
+    {
+        int64_t root = int64_t(std::sqrt(double(value)));
+        if (root * root > value)
+            --root;
+        else if ((root + 1) * (root + 1) <= value)
+            ++root;
+        return root;
+    }
+
+    int64_t isqrt(__int128 value)
+    {
+        if (value <= 0)
+            return 0;
+        if (value < (__int128(1) << 62))
+            return isqrtSmall(int64_t(value));
+        int64_t root = int64_t(std::sqrt(double(value)));
+        while (__int128(root) * root > value)
+            --root;
+        while (__int128(root + 1) * (root + 1) <= value)
+            ++root;
+        return root;
+    }
+
+}
+
 Capsule::Capsule(IntPoint from, IntPoint to, int width)
     : m_ax(2 * int64_t(from.x))
     , m_ay(2 * int64_t(from.y))
     , m_bx(2 * int64_t(to.x))
     , m_by(2 * int64_t(to.y))
+    , m_dx(m_bx - m_ax)
+    , m_dy(m_by - m_ay)
+    , m_length2(m_dx * m_dx + m_dy * m_dy)
     , m_radius(width)
+    , m_crossLimit(isqrt(__int128(m_radius) * m_radius * m_length2))
     , m_offset(width % 2 == 0 ? 1 : 0)
-    , m_width(width)
 {
 }
 
 bool Capsule::contains(int32_t x, int32_t y) const
 {
     const int64_t px = centre(x), py = centre(y);
-    const int64_t dx = m_bx - m_ax, dy = m_by - m_ay;
-    const int64_t length2 = dx * dx + dy * dy;
     const int64_t radius2 = m_radius * m_radius;
-    const int64_t t = (px - m_ax) * dx + (py - m_ay) * dy;
-    if (length2 == 0 || t <= 0) {
+    const int64_t t = (px - m_ax) * m_dx + (py - m_ay) * m_dy;
+    if (m_length2 == 0 || t <= 0) {
         int64_t ex = px - m_ax, ey = py - m_ay;
         return ex * ex + ey * ey <= radius2;
     }
-    if (t >= length2) {
+    if (t >= m_length2) {
         int64_t ex = px - m_bx, ey = py - m_by;
         return ex * ex + ey * ey <= radius2;
     }
-    __int128 cross = __int128(px - m_ax) * dy - __int128(py - m_ay) * dx;
-    return cross * cross <= __int128(radius2) * length2;
+    __int128 cross = __int128(px - m_ax) * m_dy - __int128(py - m_ay) * m_dx;
+    return cross * cross <= __int128(radius2) * m_length2;
 }
 
 IntRect Capsule::bounds() const
 {
     // Pixels whose doubled centre lies within the doubled radius of the box.
-    auto low = [&](int64_t v) { return int32_t(std::floor(double(v - m_radius - m_offset) / 2.0)); };
-    auto high = [&](int64_t v) { return int32_t(std::ceil(double(v + m_radius - m_offset) / 2.0)) + 1; };
+    auto low = [&](int64_t v) { return int32_t(ceilHalf(v - m_radius - m_offset)); };
+    auto high = [&](int64_t v) { return int32_t(floorHalf(v + m_radius - m_offset)) + 1; };
     return { low(std::min(m_ax, m_bx)), low(std::min(m_ay, m_by)), high(std::max(m_ax, m_bx)),
         high(std::max(m_ay, m_by)) };
 }
 
-// The x range of the doubled row `py` inside the capsule, computed in
-// floating point: the union of both end discs and the band between them.
-bool Capsule::roughSpan(int64_t py, double& low, double& high) const
+RowSpan Capsule::rowSpan(int32_t y) const
 {
-    const double r = double(m_radius);
-    low = INFINITY;
-    high = -INFINITY;
-    auto disc = [&](int64_t cx, int64_t cy) {
-        double dy = double(py - cy);
-        double rest = r * r - dy * dy;
-        if (rest < 0)
-            return;
-        double half = std::sqrt(rest);
-        low = std::min(low, double(cx) - half);
-        high = std::max(high, double(cx) + half);
-    };
-    disc(m_ax, m_ay);
-    disc(m_bx, m_by);
-
-    const double dx = double(m_bx - m_ax), dy = double(m_by - m_ay);
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (length > 0) {
-        // Along the segment: 0 <= (px - ax) dx + (py - ay) dy <= length^2.
-        // Across it: |(px - ax) dy - (py - ay) dx| <= r * length.
-        double bandLow = -INFINITY, bandHigh = INFINITY;
-        auto limit = [&](double slope, double offset, double minimum, double maximum) {
-            // A little slack: the exact test in rowSpan() decides the boundary.
-            double slack = 1e-7 * (std::fabs(minimum) + std::fabs(maximum) + 1);
-            minimum -= slack;
-            maximum += slack;
-            if (slope == 0) {
-                if (offset < minimum || offset > maximum)
-                    bandLow = INFINITY;
-                return;
-            }
-            double a = (minimum - offset) / slope, b = (maximum - offset) / slope;
-            bandLow = std::max(bandLow, std::min(a, b));
-            bandHigh = std::min(bandHigh, std::max(a, b));
-        };
-        double ry = double(py - m_ay);
-        limit(dx, -double(m_ax) * dx + ry * dy, 0, length * length);
-        limit(dy, -double(m_ax) * dy - ry * dx, -r * length, r * length);
-        if (bandLow <= bandHigh) {
-            low = std::min(low, bandLow);
-            high = std::max(high, bandHigh);
-        }
-    }
-    return low <= high;
+    RowSpan span { 0, -1 };
+    rowSpans(y, 1, &span);
+    return span;
 }
 
-bool Capsule::rowSpan(int32_t y, int32_t& left, int32_t& right) const
+namespace {
+
+    // floor((start + step * n) / divisor) for n = 0, 1, 2, ... with no division per step.
+    struct FloorStepper {
+        FloorStepper() = default;
+        FloorStepper(int64_t start, int64_t step, int64_t divisor)
+            : quotient(floorDiv(start, divisor))
+            , remainder(start - quotient * divisor)
+            , stepQuotient(floorDiv(step, divisor))
+            , stepRemainder(step - stepQuotient * divisor)
+            , divisor(divisor)
+        {
+        }
+        void advance()
+        {
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            const int64_t carry = remainder >= divisor;
+            quotient += carry;
+            remainder -= carry * divisor;
+        }
+        int64_t quotient = 0, remainder = 0, stepQuotient = 0, stepRemainder = 0, divisor = 1;
+    };
+
+    // lower <= slope * px + offset <= upper on each row, the offset moving by a
+    // fixed amount from row to row. With n = offset - lower and the width
+    // w = upper - lower = Q * slope + R, the columns are
+    // -floor(n / slope) <= px <= floor((w - n) / slope), and the second bound
+    // follows from the quotient and remainder of the first: Q - q - (r > R).
+    struct RowConstraint {
+        RowConstraint(int64_t slope, int64_t offset, int64_t offsetPerRow, int64_t lower, int64_t upper)
+        {
+            if (slope == 0) {
+                flat = true;
+                this->offset = offset;
+                this->offsetPerRow = offsetPerRow;
+                this->lower = lower;
+                this->upper = upper;
+                return;
+            }
+            if (slope < 0) {
+                slope = -slope;
+                offset = -offset;
+                offsetPerRow = -offsetPerRow;
+                std::swap(lower, upper);
+                lower = -lower;
+                upper = -upper;
+            }
+            numerator = FloorStepper(offset - lower, offsetPerRow, slope);
+            widthQuotient = floorDiv(upper - lower, slope);
+            widthRemainder = (upper - lower) - widthQuotient * slope;
+        }
+        bool limit(int64_t& from, int64_t& to) const
+        {
+            if (flat)
+                return offset >= lower && offset <= upper;
+            from = std::max(from, -numerator.quotient);
+            to = std::min(to, widthQuotient - numerator.quotient - (numerator.remainder > widthRemainder ? 1 : 0));
+            return true;
+        }
+        void advance()
+        {
+            if (flat)
+                offset += offsetPerRow;
+            else
+                numerator.advance();
+        }
+
+        bool flat = false;
+        int64_t offset = 0, offsetPerRow = 0, lower = 0, upper = 0;
+        FloorStepper numerator;
+        int64_t widthQuotient = 0, widthRemainder = 0;
+    };
+
+    // The half width of a disc on successive rows: close to that of the row
+    // before, so mostly settled in a step or two without a square root.
+    struct DiscRows {
+        DiscRows(int64_t centreY, int64_t radius2)
+            : centreY(centreY)
+            , radius2(radius2)
+        {
+        }
+        bool halfWidth(int64_t py, int64_t& half)
+        {
+            const int64_t dy = py - centreY;
+            const int64_t rest = radius2 - dy * dy;
+            if (rest < 0) {
+                known = false;
+                return false;
+            }
+            if (known) {
+                for (int step = 0; step < 2 && last * last > rest; ++step)
+                    --last;
+                for (int step = 0; step < 2 && (last + 1) * (last + 1) <= rest; ++step)
+                    ++last;
+                if (last * last <= rest && (last + 1) * (last + 1) > rest) {
+                    half = last;
+                    return true;
+                }
+            }
+            last = isqrtSmall(rest);
+            known = true;
+            half = last;
+            return true;
+        }
+        int64_t centreY, radius2;
+        int64_t last = 0;
+        bool known = false;
+    };
+
+}
+
+// Between the ends: 0 <= (p - a) . d <= |d|^2 and |(p - a) x d| <= crossLimit,
+// both linear in px on one row; a row down adds 2 to py. The capsule is
+// convex, so each row is one interval: the union of what both discs and the
+// band hold of it.
+void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
 {
-    double low, high;
-    if (!roughSpan(centre(y), low, high))
-        return false;
-    // Pixel x has the doubled centre 2x + offset; settle the rounded ends exactly.
-    int64_t x0 = int64_t(std::ceil((low - 1 - m_offset) / 2.0));
-    int64_t x1 = int64_t(std::floor((high + 1 - m_offset) / 2.0));
-    while (x0 <= x1 && !contains(int32_t(x0), y))
-        ++x0;
-    while (x1 >= x0 && !contains(int32_t(x1), y))
-        --x1;
-    if (x0 > x1)
-        return false;
-    while (contains(int32_t(x0 - 1), y))
-        --x0;
-    while (contains(int32_t(x1 + 1), y))
-        ++x1;
-    left = int32_t(x0);
-    right = int32_t(x1);
-    return true;
+    int64_t py = centre(top);
+    const int64_t ry = py - m_ay;
+    const bool band = m_length2 != 0;
+    RowConstraint along(m_dx, ry * m_dy - m_ax * m_dx, 2 * m_dy, 0, m_length2);
+    RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -m_crossLimit, m_crossLimit);
+    DiscRows start(m_ay, m_radius * m_radius), end(m_by, m_radius * m_radius);
+    for (int i = 0; i < count; ++i, py += 2, along.advance(), across.advance()) {
+        int64_t low = INT64_MAX, high = INT64_MIN;
+        int64_t half;
+        if (start.halfWidth(py, half)) {
+            low = m_ax - half;
+            high = m_ax + half;
+        }
+        if (end.halfWidth(py, half)) {
+            low = std::min(low, m_bx - half);
+            high = std::max(high, m_bx + half);
+        }
+        int64_t from = INT64_MIN / 4, to = INT64_MAX / 4;
+        if (band && along.limit(from, to) && across.limit(from, to) && from <= to) {
+            low = std::min(low, from);
+            high = std::max(high, to);
+        }
+        RowSpan& span = out[i];
+        if (low > high) {
+            span = { 0, -1 };
+            continue;
+        }
+        // Pixel x has the doubled centre 2x + offset.
+        span.left = int32_t(ceilHalf(low - m_offset));
+        span.right = int32_t(floorHalf(high - m_offset));
+    }
 }
 
 }

@@ -29,25 +29,37 @@ private:
     int64_t m_steps;
 };
 
+// The columns of one row that a shape covers, inclusive; empty when left > right.
+struct RowSpan {
+    int32_t left;
+    int32_t right;
+    bool isEmpty() const { return left > right; }
+};
+
 class Capsule {
 public:
     Capsule(IntPoint from, IntPoint to, int width);
 
     bool contains(int32_t x, int32_t y) const;
-    // The columns of row `y` inside the capsule, inclusive; false if none.
-    bool rowSpan(int32_t y, int32_t& left, int32_t& right) const;
+    // The spans of `count` rows from row `top`. The band between the end
+    // discs has straight edges that are stepped exactly from row to row;
+    // the discs take one square root on the rows they reach.
+    void rowSpans(int32_t top, int count, RowSpan* out) const;
+    RowSpan rowSpan(int32_t y) const;
     IntRect bounds() const;
 
 private:
     // Work in doubled coordinates so that pixel centres of even widths,
     // which fall between the segment's own coordinates, stay integers.
     int64_t centre(int32_t pixel) const { return 2 * int64_t(pixel) + m_offset; }
-    bool roughSpan(int64_t py, double& low, double& high) const;
 
     int64_t m_ax, m_ay, m_bx, m_by;
+    int64_t m_dx, m_dy;
+    int64_t m_length2;
     int64_t m_radius; // doubled half width, that is the width
+    // The largest |cross product| of a point inside the band: isqrt(radius^2 * length^2).
+    int64_t m_crossLimit;
     int m_offset;
-    int m_width;
 };
 
 }

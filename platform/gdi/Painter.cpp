@@ -47,7 +47,7 @@ Paint Paint::tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells)
 {
     Paint paint;
     paint.m_tiled = true;
-    paint.m_tile = tile;
+    paint.m_tile = std::make_shared<const std::array<uint32_t, 64>>(tile);
     paint.m_drawn = drawnCells;
     paint.m_value = tile[0];
     return paint;
@@ -75,7 +75,7 @@ Painter::Painter(Surface& surface, const Region& clip)
     for (const IntRect& rect : clip.rects()) {
         IntRect part = rect.intersected(surface.bounds());
         if (!part.isEmpty()) {
-            m_clip.push_back(part);
+            m_clip.push(part);
             m_clipBounds = m_clipBounds.united(part);
         }
     }
@@ -83,15 +83,20 @@ Painter::Painter(Surface& surface, const Region& clip)
         [](const IntRect& a, const IntRect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
 }
 
-Painter::~Painter()
+Painter::Painter(Surface& surface, const IntRect& clip)
+    : m_surface(&surface)
 {
-    if (m_surface && !m_damage.isEmpty())
-        m_surface->addDamage(m_damage);
+    IntRect part = clip.intersected(surface.bounds());
+    if (!part.isEmpty()) {
+        m_clip.push(part);
+        m_clipBounds = part;
+    }
 }
 
-void Painter::noteDamage(int left, int top, int right, int bottom)
+Painter::~Painter()
 {
-    m_damage = m_damage.united({ left, top, right, bottom });
+    if (m_surface && m_damageLeft < m_damageRight)
+        m_surface->addDamage({ m_damageLeft, m_damageTop, m_damageRight, m_damageBottom });
 }
 
 template<class Unit> void Painter::spanRop2(int y, int left, int right, const Paint& paint, int rop2)
@@ -133,9 +138,58 @@ void Painter::fillSpan(int y, int left, int right, const Paint& paint, int rop2)
         int l = std::max(left, clip.left), r = std::min(right, clip.right);
         if (l >= r)
             continue;
-        withPixelUnit(m_surface->format(), [&]<class Unit>(Unit*) { spanRop2<Unit>(y, l, r, paint, rop2); });
+        withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) { spanRop2<Unit>(y, l, r, paint, rop2); });
         noteDamage(l, y, r, y + 1);
     }
+}
+
+template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& paint, int rop2, SpanOf spanOf)
+{
+    const IntRect rows = area.intersected(m_clipBounds);
+    if (rows.isEmpty())
+        return;
+    ClipRects clips;
+    for (const IntRect& clip : m_clip) {
+        IntRect part = clip.intersected(rows);
+        if (!part.isEmpty())
+            clips.push(part);
+    }
+    // Kept in locals: pixel stores could otherwise alias the painter's own fields.
+    int damageLeft = INT_MAX, damageRight = INT_MIN, damageTop = INT_MAX, damageBottom = INT_MIN;
+    withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
+        const Rop2Form form = foldRop2(rop2, paint.value());
+        const uint32_t mask = m_surface->info().valueMask;
+        const bool tiled = paint.isTiled();
+        for (int y = rows.top; y < rows.bottom; ++y) {
+            int32_t left, right;
+            if (!spanOf(y, left, right))
+                continue;
+            for (const IntRect& clip : clips) {
+                if (y < clip.top || y >= clip.bottom)
+                    continue;
+                const int l = std::max(left, clip.left), r = std::min(right + 1, clip.right);
+                if (l >= r)
+                    continue;
+                damageLeft = std::min(damageLeft, l);
+                damageRight = std::max(damageRight, r);
+                damageTop = std::min(damageTop, y);
+                damageBottom = y + 1;
+                if (tiled) {
+                    spanRop2<Unit>(y, l, r, paint, rop2);
+                    continue;
+                }
+                Unit* row = m_surface->row<Unit>(y);
+                if (form.writesConstant()) {
+                    std::fill(row + l, row + r, Unit(form.flip & mask));
+                    continue;
+                }
+                for (int x = l; x < r; ++x)
+                    row[x] = Unit(form.apply(row[x]) & mask);
+            }
+        }
+    });
+    if (damageLeft < damageRight)
+        noteDamage(damageLeft, damageTop, damageRight, damageBottom);
 }
 
 void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
@@ -144,7 +198,7 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
         IntRect part = rect.intersected(clip);
         if (part.isEmpty())
             continue;
-        withPixelUnit(m_surface->format(), [&]<class Unit>(Unit*) {
+        withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
             for (int y = part.top; y < part.bottom; ++y)
                 spanRop2<Unit>(y, part.left, part.right, paint, rop2);
         });
@@ -203,11 +257,19 @@ void Painter::drawWideLine(IntPoint from, IntPoint to, int width, const Paint& p
         return;
     }
     Capsule capsule(from, to, width);
-    IntRect rows = capsule.bounds().intersected(m_clipBounds);
-    for (int y = rows.top; y < rows.bottom; ++y) {
-        int32_t left, right;
-        if (capsule.rowSpan(y, left, right))
-            fillSpan(y, std::max(left, rows.left), std::min(right + 1, rows.right), pen, rop2);
+    const IntRect rows = capsule.bounds().intersected(m_clipBounds);
+    // A chunk of rows at a time, so that a pen taller than the screen costs no more than the screen.
+    constexpr int Chunk = 64;
+    RowSpan spans[Chunk];
+    for (int top = rows.top; top < rows.bottom; top += Chunk) {
+        const int count = std::min(Chunk, rows.bottom - top);
+        capsule.rowSpans(top, count, spans);
+        fillRows({ rows.left, top, rows.right, top + count }, pen, rop2, [&](int y, int32_t& left, int32_t& right) {
+            const RowSpan& span = spans[y - top];
+            left = span.left;
+            right = span.right;
+            return !span.isEmpty();
+        });
     }
 }
 
@@ -301,7 +363,7 @@ void Painter::combineClippedRow(int y, int left, int count, const uint32_t* sour
         int l = std::max(left, clip.left), r = std::min(left + count, clip.right);
         if (l >= r)
             continue;
-        withPixelUnit(m_surface->format(),
+        withPixelUnit(m_surface->info().unitBytes,
             [&]<class Unit>(Unit*) { combineRow<Unit>(y, l, r - l, source + (l - left), pattern, rop3); });
         noteDamage(l, y, r, y + 1);
     }
@@ -332,7 +394,7 @@ void Painter::transfer(
             }
         } else {
             buffer.resize(size_t(count));
-            withPixelUnit(m_surface->format(), [&]<class Unit>(Unit*) {
+            withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
                 for (int y = part.top; y < part.bottom; ++y) {
                     source.fetch(sx, sy + (y - part.top), count, buffer.data());
                     combineRow<Unit>(y, part.left, count, buffer.data(), pattern, rop3);

@@ -7,7 +7,9 @@
 #include "platform/gdi/Surface.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gdi {
@@ -22,7 +24,7 @@ public:
 
     bool isTiled() const { return m_tiled; }
     uint32_t value() const { return m_value; }
-    uint32_t at(int x, int y) const { return m_tiled ? m_tile[size_t(((y & 7) << 3) | (x & 7))] : m_value; }
+    uint32_t at(int x, int y) const { return m_tiled ? (*m_tile)[size_t(((y & 7) << 3) | (x & 7))] : m_value; }
     bool drawsAt(int x, int y) const { return !m_tiled || ((m_drawn >> (((y & 7) << 3) | (x & 7))) & 1); }
     bool hasHoles() const { return m_tiled && m_drawn != ~uint64_t(0); }
 
@@ -30,7 +32,7 @@ private:
     bool m_tiled = false;
     uint32_t m_value = 0;
     uint64_t m_drawn = ~uint64_t(0);
-    std::array<uint32_t, 64> m_tile {};
+    std::shared_ptr<const std::array<uint32_t, 64>> m_tile;
 };
 
 // Pixels to transfer, delivered already in the destination's native values.
@@ -46,6 +48,38 @@ public:
 
 enum class StretchMode { AndScans, OrScans, DeleteScans };
 
+// The rectangles of a clip, kept inline while they are few, as they nearly
+// always are: a painter is made for every call that draws.
+class ClipRects {
+public:
+    ClipRects() { }
+    void push(const IntRect& rect)
+    {
+        if (m_count < InlineCount)
+            std::construct_at(&m_inline.rects[m_count], rect);
+        else
+            m_more.push_back(rect);
+        ++m_count;
+        if (m_count == InlineCount + 1)
+            m_more.insert(m_more.begin(), m_inline.rects, m_inline.rects + InlineCount);
+    }
+    IntRect* begin() { return m_count > InlineCount ? m_more.data() : m_inline.rects; }
+    IntRect* end() { return begin() + m_count; }
+    const IntRect* begin() const { return m_count > InlineCount ? m_more.data() : m_inline.rects; }
+    const IntRect* end() const { return begin() + m_count; }
+    bool empty() const { return m_count == 0; }
+
+private:
+    static constexpr int InlineCount = 8;
+    // Left unset until pushed: a painter is made for every call that draws.
+    union Inline {
+        Inline() { }
+        IntRect rects[InlineCount];
+    } m_inline;
+    std::vector<IntRect> m_more;
+    int m_count = 0;
+};
+
 // On/off lengths in pixels of a dashed thin pen.
 struct DashPattern {
     std::array<uint8_t, 6> lengths {};
@@ -57,6 +91,7 @@ class Painter {
 public:
     // `clip` is in surface coordinates; it is cut to the surface here.
     Painter(Surface& surface, const Region& clip);
+    Painter(Surface& surface, const IntRect& clip);
     ~Painter();
     Painter(Painter&&) noexcept = default;
     Painter(const Painter&) = delete;
@@ -96,13 +131,20 @@ private:
     template<class Unit>
     void combineRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
     void combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
-    void noteDamage(int left, int top, int right, int bottom);
-    template<class Inside> void plotIf(int x, int y, const Paint& paint, int rop2, Inside inside);
+    void noteDamage(int left, int top, int right, int bottom)
+    {
+        m_damageLeft = left < m_damageLeft ? left : m_damageLeft;
+        m_damageTop = top < m_damageTop ? top : m_damageTop;
+        m_damageRight = right > m_damageRight ? right : m_damageRight;
+        m_damageBottom = bottom > m_damageBottom ? bottom : m_damageBottom;
+    }
+    // Fills row by row the columns `spanOf(y, left, right)` gives, inclusive, for every row of `rows` in order.
+    template<class SpanOf> void fillRows(const IntRect& rows, const Paint& paint, int rop2, SpanOf spanOf);
 
     Surface* m_surface;
-    std::vector<IntRect> m_clip;
+    ClipRects m_clip;
     IntRect m_clipBounds;
-    IntRect m_damage;
+    int m_damageLeft = INT_MAX, m_damageTop = INT_MAX, m_damageRight = INT_MIN, m_damageBottom = INT_MIN;
 };
 
 }

@@ -124,6 +124,7 @@ void Region::unite(const Region& other)
 void Region::intersect(const IntRect& rect)
 {
     std::vector<IntRect> kept;
+    kept.reserve(m_rects.size());
     for (const IntRect& own : m_rects) {
         IntRect overlap = own.intersected(rect);
         if (!overlap.isEmpty())
@@ -150,6 +151,7 @@ void Region::subtract(const IntRect& rect)
     if (rect.isEmpty())
         return;
     std::vector<IntRect> kept;
+    kept.reserve(m_rects.size() + 3);
     for (const IntRect& own : m_rects)
         appendDifference(own, rect, kept);
     m_rects = std::move(kept);

@@ -25,7 +25,7 @@ namespace {
     template<class T> uint32_t addStock(std::unique_ptr<T> object)
     {
         object->markStock();
-        return kernel::HandleTable::the().add(T::Kind, std::move(object));
+        return handles().add(T::Kind, std::move(object));
     }
 
     uint32_t makeBrush(UINT style, COLORREF color)
@@ -92,6 +92,10 @@ namespace {
 void ensureStockObjects()
 {
     StockTable& stock = table();
+    // They are made together and only a cleared table takes them away, so
+    // the one made last stands for all.
+    if (isLive(stock.bitmap))
+        return;
     for (int index = 0; index < StockCount; ++index) {
         if (!isLive(stock.handles[size_t(index)]))
             stock.handles[size_t(index)] = makeStock(index);
@@ -104,7 +108,8 @@ HGDIOBJ stockObject(int index)
 {
     if (index < 0 || index >= StockCount)
         return nullptr;
-    ensureStockObjects();
+    if (!isLive(table().handles[size_t(index)]))
+        ensureStockObjects();
     return kernel::HandleTable::handleOf<HGDIOBJ>(table().handles[size_t(index)]);
 }
 
@@ -112,6 +117,18 @@ HBITMAP defaultBitmap()
 {
     ensureStockObjects();
     return kernel::HandleTable::handleOf<HBITMAP>(table().bitmap);
+}
+
+}
+
+namespace gdi {
+
+InitialSelections initialSelections()
+{
+    ensureStockObjects();
+    const StockTable& stock = table();
+    return { stock.handles[BLACK_PEN], stock.handles[WHITE_BRUSH], stock.handles[SYSTEM_FONT],
+        stock.handles[DEFAULT_PALETTE], stock.bitmap };
 }
 
 }

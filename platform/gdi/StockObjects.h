@@ -5,10 +5,18 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <cstdint>
+
 namespace gdi {
 
 void ensureStockObjects();
 HGDIOBJ stockObject(int index);
 HBITMAP defaultBitmap();
+
+// The handle values a new context starts with, made if need be.
+struct InitialSelections {
+    uint32_t pen, brush, font, palette, bitmap;
+};
+InitialSelections initialSelections();
 
 }

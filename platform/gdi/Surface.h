@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -55,10 +56,10 @@ private:
     IntRect m_damage;
 };
 
-// Calls `f` with a null pointer of the storage unit type of `format`.
-template<class F> decltype(auto) withPixelUnit(PixelFormat format, F&& f)
+// Calls `f` with a null pointer of the storage unit type: 1, 2 or 4 bytes.
+template<class F> decltype(auto) withPixelUnit(int unitBytes, F&& f)
 {
-    switch (pixelFormatInfo(format).unitBytes) {
+    switch (unitBytes) {
     case 2:
         return f(static_cast<uint16_t*>(nullptr));
     case 4:
@@ -66,6 +67,11 @@ template<class F> decltype(auto) withPixelUnit(PixelFormat format, F&& f)
     default:
         return f(static_cast<uint8_t*>(nullptr));
     }
+}
+
+template<class F> decltype(auto) withPixelUnit(PixelFormat format, F&& f)
+{
+    return withPixelUnit(pixelFormatInfo(format).unitBytes, std::forward<F>(f));
 }
 
 }

@@ -170,8 +170,9 @@ namespace {
             for (int width : { 1, 3, 30000, 32767 }) {
                 screen().fill(0);
                 stroke(dc, PS_INSIDEFRAME, width, segment[0], segment[1]);
-                if (width >= 30000)
+                if (width >= 30000) {
                     EXPECT_EQ(picture().find('.'), std::string::npos) << "width " << width;
+                }
             }
         }
         screen().fill(0);
@@ -179,15 +180,26 @@ namespace {
         EXPECT_EQ(picture().find('#'), std::string::npos);
     }
 
-    TEST(Capsule, MatchesTheExactPredicateRowByRow)
+    // Rows computed one at a time and stepped from a first row agree with the exact test, for
+    // every slope and parity of width, down to single pixels at the tips.
+    TEST(Capsule, RowSpansMatchTheExactPredicate)
     {
-        for (int width : { 2, 3, 8, 11 }) {
-            Capsule capsule({ 3, 5 }, { 17, 11 }, width);
-            for (int y = -10; y < 30; ++y) {
-                int32_t left, right;
-                bool any = capsule.rowSpan(y, left, right);
-                for (int x = -20; x < 40; ++x)
-                    ASSERT_EQ(capsule.contains(x, y), any && x >= left && x <= right) << x << "," << y;
+        const POINT ends[][2] = { { { 3, 5 }, { 17, 11 } }, { { 10, 2 }, { 10, 20 } }, { { 2, 8 }, { 30, 8 } },
+            { { 20, 3 }, { 4, 19 } }, { { 9, 9 }, { 9, 9 } }, { { 4, 4 }, { 10, 12 } } };
+        for (const auto& end : ends) {
+            for (int width : { 2, 3, 8, 11, 20 }) {
+                Capsule capsule({ end[0].x, end[0].y }, { end[1].x, end[1].y }, width);
+                RowSpan stepped[50];
+                capsule.rowSpans(-15, 50, stepped);
+                for (int y = -15; y < 35; ++y) {
+                    RowSpan alone = capsule.rowSpan(y);
+                    for (int x = -20; x < 50; ++x) {
+                        bool inside = capsule.contains(x, y);
+                        ASSERT_EQ(inside, x >= alone.left && x <= alone.right) << x << "," << y << " w" << width;
+                        ASSERT_EQ(inside, x >= stepped[y + 15].left && x <= stepped[y + 15].right)
+                            << x << "," << y << " w" << width;
+                    }
+                }
             }
         }
     }
