@@ -220,6 +220,15 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_bModal || !m_hWnd || pMsg->message < WM_KEYDOWN || pMsg->message > WM_SYSCHAR)
+        return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    return ::IsDialogMessage(m_hWnd, pMsg);
+}
+
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG && !m_pfnSuper)

@@ -81,7 +81,8 @@ TEST_F(FrameWndTest, CreateDeliversCreateAndSizeBeforeItReturns)
     // The framework's frame class.
     UINT style = GetClassWord(frame->m_hWnd, GCW_STYLE);
     EXPECT_EQ(style & (CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
-    EXPECT_NE(GetClassLong(frame->m_hWnd, GCW_HICON), 0);
+    EXPECT_EQ(reinterpret_cast<HICON>(static_cast<uintptr_t>(GetClassLong(frame->m_hWnd, GCW_HICON))),
+        LoadIcon(instance(), MAKEINTRESOURCE(2))); // the program's icon 2
     EXPECT_EQ(reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(GetClassLong(frame->m_hWnd, GCW_HCURSOR))),
         LoadCursor(nullptr, IDC_ARROW));
     EXPECT_TRUE(GetWindowLong(frame->m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);

@@ -158,7 +158,12 @@ TEST_F(ToolBarTest, SetButtonInfoReplacesOneElementInPlace)
 
 TEST_F(ToolBarTest, ButtonsShowTheirImageInButtonColours)
 {
+    size_t dcs = liveHandles(kernel::HandleKind::DC);
+    size_t brushes = liveHandles(kernel::HandleKind::Brush);
+    m_bar->Invalidate();
     idle();
+    EXPECT_EQ(liveHandles(kernel::HandleKind::DC), dcs);
+    EXPECT_EQ(liveHandles(kernel::HandleKind::Brush), brushes);
     // Element 0, image 0, at x 8..31, y 1..22: its image starts at (12, 4).
     EXPECT_EQ(pixel(8, 1), Face); // the frame leaves the corners out
     EXPECT_EQ(pixel(9, 1), Text); // frame
