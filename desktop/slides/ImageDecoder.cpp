@@ -1,11 +1,13 @@
 #include "desktop/slides/ImageDecoder.h"
 
+#include "desktop/slides/ImageShrinker.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <stb_image.h>
-#include <stb_image_resize.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +15,8 @@
 namespace desktop::slides {
 
 namespace {
+
+    constexpr uint32_t BmpUncompressed = 0, BmpBitFields = 3;
 
     struct StbFree {
         void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
@@ -113,6 +117,37 @@ namespace {
         }
     }
 
+    uint32_t littleEndian(std::span<const uint8_t> bytes, size_t at, int size)
+    {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | bytes[at + size_t(i)];
+        return value;
+    }
+
+    // An uncompressed BMP stores its rows as they are, so a file too short
+    // for the rows it declares has been cut off, and decoding it would
+    // invent the rest (millions of rows from a few bytes). The last row
+    // may lack its padding, as some writers leave it out.
+    bool holdsItsRows(std::span<const uint8_t> bmp)
+    {
+        constexpr size_t InfoHeaderEnd = 14 + 40;
+        if (bmp.size() < InfoHeaderEnd || littleEndian(bmp, 14, 4) < 40)
+            return true;
+        const uint32_t compression = littleEndian(bmp, 30, 4);
+        if (compression != BmpUncompressed && compression != BmpBitFields)
+            return true;
+        const uint64_t offset = littleEndian(bmp, 10, 4);
+        const int64_t width = std::abs(int64_t(int32_t(littleEndian(bmp, 18, 4))));
+        const int64_t height = std::abs(int64_t(int32_t(littleEndian(bmp, 22, 4))));
+        const uint64_t bits = littleEndian(bmp, 28, 2);
+        if (width == 0 || height == 0 || bits == 0)
+            return true;
+        const uint64_t rowBytes = (uint64_t(width) * bits + 7) / 8;
+        const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
+        return offset + stride * uint64_t(height - 1) + rowBytes <= bmp.size();
+    }
+
 }
 
 ImageKind imageKindOfContent(std::span<const uint8_t> bytes)
@@ -144,6 +179,8 @@ SlidePage decodeImage(std::span<const uint8_t> bytes, const std::string& name, P
     const std::string damaged
         = std::string("The ") + kindName(kind) + " image is damaged or of a kind this viewer cannot read";
 
+    if (kind == ImageKind::Bmp && !holdsItsRows(bytes))
+        return cannotShow(name, "The BMP image is cut off");
     int width = 0, height = 0, components = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &components) || width <= 0 || height <= 0)
         return cannotShow(name, damaged);
@@ -166,11 +203,10 @@ SlidePage decodeImage(std::span<const uint8_t> bytes, const std::string& name, P
     if (fitted.width == 0)
         return cannotShow(name, "There is no room to show it");
     if (fitted.width < width || fitted.height < height) {
-        Picture picture(fitted.width, fitted.height);
-        if (!stbir_resize_uint8_srgb(pixels.get(), width, height, 0, picture.row(0), fitted.width, fitted.height,
-                static_cast<int>(picture.stride()), 3, STBIR_ALPHA_CHANNEL_NONE, 0))
+        auto picture = shrinkPixels(pixels.get(), width, height, fitted);
+        if (!picture)
             return cannotShow(name, "There is not enough memory to shrink it");
-        return SlidePage::ofPicture(std::move(picture));
+        return SlidePage::ofPicture(std::move(*picture));
     }
     Picture picture(width, height);
     for (int y = 0; y < height; ++y)

@@ -130,6 +130,40 @@ namespace {
         EXPECT_EQ(page.picture.pixel(14, 4), Blue);
     }
 
+    // Fine black and white lines look grey from afar: half the light,
+    // which is 188 in sRGB, not the 128 of averaging the bytes.
+    TEST(SlideImages, ShrinksInLinearLightAtAnyRatio)
+    {
+        struct Case {
+            int width, height;
+            PixelSize area, shown;
+        };
+        const Case cases[] = {
+            { 64, 64, { 32, 32 }, { 32, 32 } },
+            { 64, 64, { 8, 8 }, { 8, 8 } },
+            { 400, 40, { 20, 20 }, { 20, 2 } },
+            { 2, 6000, { 16, 16 }, { 1, 16 } },
+        };
+        for (const auto& c : cases) {
+            TestImage lines = TestImage::filled(c.width, c.height, 0xFF000000);
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    if ((x + y) % 2)
+                        lines.pixels[size_t(y) * size_t(c.width) + size_t(x)] = 0xFFFFFFFF;
+                }
+            }
+            SlidePage page = decodeImage(bytesOf(pngBytes(lines)), "lines.png", c.area);
+            ASSERT_FALSE(page.isMessage());
+            ASSERT_EQ(page.picture.size(), c.shown) << c.width << "x" << c.height;
+            for (int y = 0; y < c.shown.height; ++y) {
+                for (int x = 0; x < c.shown.width; ++x)
+                    ASSERT_TRUE(near(page.picture.pixel(x, y), 0xBCBCBC, 8))
+                        << c.width << "x" << c.height << " at " << x << "," << y << ": " << std::hex
+                        << page.picture.pixel(x, y);
+            }
+        }
+    }
+
     TEST(SlideImages, FitsWithTheShapeKept)
     {
         struct Case {
@@ -181,6 +215,29 @@ namespace {
         return bytes;
     }
 
+    // The headers of an uncompressed 24-bit BMP of `width` x `height`,
+    // with one row of pixels after them.
+    std::string bmpHeader(int32_t width, int32_t height)
+    {
+        std::string bytes = "BM";
+        auto little = [&](uint32_t value, int size) {
+            for (int i = 0; i < size; ++i)
+                bytes += char((value >> (8 * i)) & 0xFF);
+        };
+        little(0, 4);
+        little(0, 4);
+        little(54, 4);
+        little(40, 4);
+        little(uint32_t(width), 4);
+        little(uint32_t(height), 4);
+        little(1, 2);
+        little(24, 2);
+        for (int i = 0; i < 6; ++i)
+            little(0, 4);
+        bytes += std::string(size_t(width) * 3 + 3, '\x40');
+        return bytes;
+    }
+
     TEST(SlideImages, RefusesWhatItCannotOrShouldNotDecode)
     {
         std::string good = pngBytes(TestImage::filled(16, 16, 0xFF123456));
@@ -196,6 +253,7 @@ namespace {
                 "The JPEG image is damaged or of a kind this viewer cannot read" },
             { "BM" + std::string(60, '\xFF'), "The BMP image is damaged or of a kind this viewer cannot read" },
             { pngHeader(10000, 10000), "The image is too large (10000 × 10000 pixels)" },
+            { bmpHeader(7, 8000000), "The BMP image is cut off" },
             { pngHeader(1u << 31, 1), "The PNG image is damaged or of a kind this viewer cannot read" },
         };
         for (const auto& c : cases) {
