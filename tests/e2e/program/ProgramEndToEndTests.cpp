@@ -1,0 +1,252 @@
+// ORVEN played through the `orven` command as a user plays it: scripts
+// from scripts/, their dumps and shots checked.
+#include "tests/desktop/ImageFiles.h"
+#include "tests/desktop/JsonValue.h"
+#include "tests/e2e/OrvenProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::testing::JsonValue;
+using desktop::testing::readPng;
+using desktop::testing::RgbImage;
+using desktop::testing::RunResult;
+
+constexpr int64_t kLongZero = 0;
+
+class ProgramEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / ("orven-program-e2e-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "windows");
+    }
+    void TearDown() override
+    {
+        if (!HasFailure())
+            fs::remove_all(m_dir);
+    }
+
+    void writeIni(const std::string& text) { std::ofstream(m_dir / "windows" / "ORVEN.INI") << text; }
+
+    // A headless 640 x 480 session on the script with its own Windows
+    // directory; the script's files land in the test's folder.
+    void play(const std::string& name)
+    {
+        std::string script = std::string(ORVEN_PROGRAM_E2E_SCRIPTS) + "/" + name;
+        RunResult result = desktop::testing::runOrven(
+            { "--headless", "--screen", "640x480", "--windir", (m_dir / "windows").string(), "--script", script },
+            m_dir.string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+    }
+
+    JsonValue dump(const std::string& name)
+    {
+        std::ifstream file(m_dir / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        auto value = JsonValue::parse(text.str(), &error);
+        EXPECT_TRUE(value) << name << ": " << error;
+        return value.value_or(JsonValue {});
+    }
+
+    RgbImage shot(const std::string& name)
+    {
+        auto image = readPng((m_dir / name).string());
+        EXPECT_TRUE(image) << name;
+        return image.value_or(RgbImage {});
+    }
+
+    fs::path m_dir;
+};
+
+const JsonValue* windowTitled(const JsonValue& state, const std::string& title)
+{
+    for (const auto& window : state["windows"].asArray()) {
+        if (window["title"].asString() == title)
+            return &window;
+    }
+    return nullptr;
+}
+
+std::vector<int64_t> numbers(const JsonValue& array)
+{
+    std::vector<int64_t> values;
+    for (const auto& value : array.asArray())
+        values.push_back(value.asInt());
+    return values;
+}
+
+const JsonValue& toolBarOf(const JsonValue& strip)
+{
+    for (const auto& child : strip["children"].asArray()) {
+        if (child.has("buttons"))
+            return child;
+    }
+    static const JsonValue none;
+    ADD_FAILURE() << "the strip has no tool bar";
+    return none;
+}
+
+// The command ids of the tool bar's elements (0 for separators).
+std::vector<int64_t> elementIds(const JsonValue& strip)
+{
+    std::vector<int64_t> ids;
+    for (const auto& button : toolBarOf(strip)["buttons"].asArray())
+        ids.push_back(button["id"].asInt());
+    return ids;
+}
+
+const JsonValue& button(const JsonValue& strip, size_t element)
+{
+    return toolBarOf(strip)["buttons"][element];
+}
+
+int count(const RgbImage& image, int left, int top, int right, int bottom, uint32_t rgb)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += image.at(x, y) == rgb;
+    return n;
+}
+
+TEST_F(ProgramEndToEnd, StartsAsTheNormalStripAndOnlyOnce)
+{
+    play("startup.orv");
+    JsonValue first = dump("first.json");
+    const JsonValue* strip = windowTitled(first, "ORVEN");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ((*strip)["program"].asString(), "orven");
+    EXPECT_EQ(numbers((*strip)["rect"]), (std::vector<int64_t> { 0, 0, 86, 24 }));
+    EXPECT_TRUE((*strip)["visible"].asBool());
+    EXPECT_TRUE((*strip)["topmost"].asBool());
+    std::vector<int64_t> ids = elementIds(*strip);
+    ASSERT_EQ(ids.size(), 13u);
+    EXPECT_EQ(std::vector<int64_t>(ids.begin(), ids.begin() + 5), (std::vector<int64_t> { 32772, 0, 32768, 57664, 0 }));
+    for (const char* helper : { "Orven Eraser", "Orven WB" }) {
+        const JsonValue* window = windowTitled(first, helper);
+        ASSERT_TRUE(window) << helper;
+        EXPECT_FALSE((*window)["visible"].asBool()) << helper;
+        EXPECT_EQ((*window)["program"].asString(), "orven") << helper;
+    }
+    EXPECT_EQ(numbers((*windowTitled(first, "Orven WB"))["rect"]), (std::vector<int64_t> { 0, 0, 640, 480 }));
+
+    JsonValue second = dump("second.json");
+    EXPECT_EQ(second["windows"].size(), first["windows"].size());
+    EXPECT_EQ(numbers((*windowTitled(second, "ORVEN"))["rect"]), numbers((*strip)["rect"]));
+    const auto& programs = second["programs"].asArray();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_TRUE(programs[0]["running"].asBool());
+    EXPECT_FALSE(programs[1]["running"].asBool()) << "the second start ends at once";
+}
+
+TEST_F(ProgramEndToEnd, PenModeDrawsAndTheStripShowsIt)
+{
+    play("pen_stroke.orv");
+    JsonValue pen = dump("pen.json");
+    const JsonValue* strip = windowTitled(pen, "ORVEN");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(pen["capture"].asInt(), (*strip)["id"].asInt());
+    EXPECT_EQ(pen["cursor"]["shape"].asString(), "107");
+    EXPECT_EQ(numbers((*strip)["rect"]), (std::vector<int64_t> { 0, 0, 247, 24 }));
+    EXPECT_EQ(button(*strip, 0)["id"].asInt(), 32768);
+    EXPECT_EQ(button(*strip, 0)["checked"].asInt(), 1) << "the pen-mode button is pressed in";
+    EXPECT_EQ(button(*strip, 2)["id"].asInt(), 32782);
+    EXPECT_TRUE(button(*strip, 2)["enabled"].asBool());
+    EXPECT_EQ(button(*strip, 2)["checked"].asInt(), 0);
+
+    RgbImage inked = shot("pen.png");
+    ASSERT_EQ(inked.width, 640);
+    EXPECT_EQ(inked.at(200, 150), 0x000000u);
+    EXPECT_EQ(inked.at(100, 100), 0x000000u);
+
+    JsonValue normal = dump("normal.json");
+    EXPECT_TRUE(normal["capture"].isNull());
+    EXPECT_EQ(numbers((*windowTitled(normal, "ORVEN"))["rect"]), (std::vector<int64_t> { 0, 0, 86, 24 }));
+    EXPECT_EQ(shot("normal.png").at(200, 150), 0x000000u) << "the ink stays when pen mode ends";
+}
+
+TEST_F(ProgramEndToEnd, AboutBoxOpensFromTheStripAndClosesWithEscape)
+{
+    play("about.orv");
+    JsonValue open = dump("open.json");
+    const JsonValue* about = windowTitled(open, "ORVEN のバージョン情報");
+    ASSERT_TRUE(about);
+    const JsonValue* strip = windowTitled(open, "ORVEN");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ((*about)["owner"].asInt(), (*strip)["id"].asInt());
+    EXPECT_FALSE((*strip)["enabled"].asBool());
+    EXPECT_EQ(open["active"].asInt(), (*about)["id"].asInt());
+
+    JsonValue closed = dump("closed.json");
+    EXPECT_FALSE(windowTitled(closed, "ORVEN のバージョン情報"));
+    EXPECT_TRUE((*windowTitled(closed, "ORVEN"))["enabled"].asBool());
+}
+
+TEST_F(ProgramEndToEnd, PageButtonsClickThePresentationAndTakeTheMouseBack)
+{
+    // Marker, eraser, width, colour, clear, whiteboard, save, print,
+    // cut-out and both page buttons: forward is the tenth zone, back the
+    // eleventh.
+    writeIni("[Settings]\r\nVersion=310\r\nPenmode Button=2047\r\n");
+    play("page_turn.orv");
+    for (const char* name : { "forward.json", "back.json" }) {
+        JsonValue state = dump(name);
+        const JsonValue* strip = windowTitled(state, "ORVEN");
+        ASSERT_TRUE(strip) << name;
+        EXPECT_EQ(state["capture"].asInt(), (*strip)["id"].asInt()) << name;
+        EXPECT_TRUE(state["cursor"]["visible"].asBool()) << name;
+        EXPECT_EQ(state["cursor"]["shape"].asString(), "107") << name;
+        EXPECT_EQ(state["windows"][0]["id"].asInt(), (*strip)["id"].asInt()) << "the strip is on top again";
+    }
+    JsonValue back = dump("back.json");
+    const JsonValue* show = windowTitled(back, "Show");
+    ASSERT_TRUE(show);
+    std::vector<std::vector<int64_t>> clicks;
+    std::vector<std::string> names;
+    for (const auto& message : back["messages"][std::to_string((*show)["id"].asInt())].asArray()) {
+        std::string name = message[0].asString();
+        if (name == "WM_LBUTTONDOWN" || name == "WM_LBUTTONUP" || name == "WM_RBUTTONDOWN" || name == "WM_RBUTTONUP") {
+            names.push_back(name);
+            clicks.push_back({ message[1].asInt(), message[2].asInt() });
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "WM_LBUTTONDOWN", "WM_LBUTTONUP", "WM_RBUTTONDOWN", "WM_RBUTTONUP" }));
+    EXPECT_EQ(clicks,
+        (std::vector<std::vector<int64_t>> { { 1, kLongZero }, { 0, kLongZero }, { 2, kLongZero }, { 0, kLongZero } }));
+}
+
+TEST_F(ProgramEndToEnd, WhiteboardCoversTheInkAndClosingLeavesNoTrace)
+{
+    play("whiteboard.orv");
+    JsonValue board = dump("board.json");
+    const JsonValue* whiteboard = windowTitled(board, "Orven WB");
+    ASSERT_TRUE(whiteboard);
+    EXPECT_TRUE((*whiteboard)["visible"].asBool());
+    RgbImage white = shot("board.png");
+    ASSERT_EQ(white.width, 640);
+    EXPECT_EQ(count(white, 0, 24, 640, 480, 0xFFFFFF), 640 * 456);
+
+    RgbImage cleared = shot("cleared.png");
+    EXPECT_EQ(count(cleared, 0, 24, 640, 480, 0x808080), 640 * 456) << "no ink and no whiteboard after clearing";
+
+    RgbImage closed = shot("closed.png");
+    EXPECT_EQ(count(closed, 0, 0, 640, 480, 0x808080), 640 * 480);
+    JsonValue end = dump("closed.json");
+    EXPECT_FALSE(windowTitled(end, "ORVEN"));
+    EXPECT_FALSE(windowTitled(end, "Orven WB"));
+    EXPECT_FALSE(end["programs"][1]["running"].asBool());
+}
+
+}
