@@ -411,6 +411,14 @@ void Dialog::focusControl(HWND control)
         showDefaultButton(control);
 }
 
+void Dialog::noteFocus(HWND control)
+{
+    if (!control || !IsChild(m_window, control))
+        return;
+    m_savedFocus = control;
+    showDefaultButton(control);
+}
+
 void Dialog::showDefaultButton(HWND focus)
 {
     HWND target = nullptr;

@@ -54,6 +54,10 @@ public:
     // control gets all its text selected, and the default push button
     // follows the focus.
     void focusControl(HWND control);
+    // The focus has moved to `control` by other means (a click): it is
+    // where the focus returns when the dialog is activated again, and the
+    // default push button follows it.
+    void noteFocus(HWND control);
     // The push button with the focus, or else the dialog's default one,
     // shows the thick border; every other one shows a thin one.
     void showDefaultButton(HWND focus);

@@ -166,9 +166,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     TranslateMessage(msg);
     DispatchMessage(msg);
     HWND focus = GetFocus();
-    if (focus != focusBefore && focus && IsChild(dialog, focus)) {
+    if (focus != focusBefore) {
         if (Dialog* state = Dialog::find(dialog))
-            state->showDefaultButton(childOfDialog(dialog, focus));
+            state->noteFocus(childOfDialog(dialog, focus));
     }
     return TRUE;
 }

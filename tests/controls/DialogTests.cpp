@@ -56,6 +56,9 @@ namespace {
             if (dialogLog().focusOnInit)
                 SetFocus(GetDlgItem(dialog, dialogLog().focusOnInit));
             return dialogLog().initialAnswer;
+        case WM_USER + 5:
+            MessageBox(dialog, "A question", "Form", MB_OK);
+            return TRUE;
         case WM_COMMAND:
             if (HIWORD(wParam) != BN_CLICKED)
                 return TRUE;
@@ -405,6 +408,25 @@ namespace {
         EXPECT_EQ(rect.right, 6);
         EXPECT_EQ(rect.bottom, 8);
         EXPECT_EQ(GetDialogBaseUnits(), static_cast<DWORD>(MAKELONG(8, 16)));
+    }
+
+    TEST_F(DialogTest, TheFocusComesBackWhereItWasAfterAMessageBox)
+    {
+        int focus = 0;
+        HWND active = nullptr;
+        run(1,
+            {
+                [this] { injectClickOn(item(Check)); },
+                [] { PostMessage(dialogLog().dialog, WM_USER + 5, 0, 0); },
+                [this] { injectKeyStroke(VK_RETURN); },
+                [&] {
+                    focus = focusedId();
+                    active = GetActiveWindow();
+                },
+                [this] { injectKeyStroke(VK_ESCAPE); },
+            });
+        EXPECT_EQ(focus, Check);
+        EXPECT_EQ(active, dialogLog().dialog);
     }
 
     TEST_F(DialogTest, ADialogOfATopmostOwnerShowsAboveIt)
