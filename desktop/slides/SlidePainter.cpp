@@ -114,12 +114,47 @@ std::vector<std::string> wrapLine(HDC dc, const std::string& text, int width)
     return lines;
 }
 
-void paintSlide(HDC dc, const RECT& client, const SlidePage& page)
+HPALETTE createPicturePalette()
 {
+    HDC screen = GetDC(nullptr);
+    const bool hasPalette = screen && (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (!hasPalette)
+        return nullptr;
+    constexpr int Levels = 6, Colours = Levels * Levels * Levels;
+    std::vector<uint8_t> buffer(sizeof(LOGPALETTE) + (Colours - 1) * sizeof(PALETTEENTRY));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = Colours;
+    int index = 0;
+    for (int red = 0; red < Levels; ++red) {
+        for (int green = 0; green < Levels; ++green) {
+            for (int blue = 0; blue < Levels; ++blue) {
+                PALETTEENTRY& entry = palette->palPalEntry[index++];
+                entry.peRed = BYTE(red * 255 / (Levels - 1));
+                entry.peGreen = BYTE(green * 255 / (Levels - 1));
+                entry.peBlue = BYTE(blue * 255 / (Levels - 1));
+                entry.peFlags = 0;
+            }
+        }
+    }
+    return CreatePalette(palette);
+}
+
+void paintSlide(HDC dc, const RECT& client, const SlidePage& page, HPALETTE palette)
+{
+    // Realized as the foreground palette even below ORVEN's windows: the
+    // slides are what fills the screen, and ORVEN draws in static colours.
+    HPALETTE previous = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
+    if (previous)
+        RealizePalette(dc);
     if (page.isMessage())
         paintMessage(dc, client, page.message);
     else
         paintPicture(dc, client, page.picture);
+    if (previous)
+        SelectPalette(dc, previous, FALSE);
 }
 
 }

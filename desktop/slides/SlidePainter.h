@@ -10,7 +10,12 @@
 
 namespace desktop::slides {
 
-void paintSlide(HDC dc, const RECT& client, const SlidePage& page);
+// On a display with a palette, the colours the pictures are shown in: a
+// cube of six levels of red, green and blue. Null on other displays.
+HPALETTE createPicturePalette();
+
+// Draws through `palette` when there is one, realizing it first.
+void paintSlide(HDC dc, const RECT& client, const SlidePage& page, HPALETTE palette);
 
 // The lines of `text` broken so that each fits `width` pixels in the DC's
 // font: after a space or a path separator where there is one, else

@@ -28,8 +28,17 @@ namespace {
             , show(std::move(show))
         {
         }
+        ~Viewer()
+        {
+            if (palette)
+                DeleteObject(palette);
+        }
+        Viewer(const Viewer&) = delete;
+        Viewer& operator=(const Viewer&) = delete;
+
         uint32_t task;
         SlideShow show;
+        HPALETTE palette = nullptr;
         bool cursorHidden = false;
         bool decodeAheadPosted = false;
     };
@@ -58,7 +67,7 @@ namespace {
         HDC dc = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
-        slides::paintSlide(dc, client, *viewer.show.currentPage());
+        slides::paintSlide(dc, client, *viewer.show.currentPage(), viewer.palette);
         EndPaint(window, &paint);
         if (!viewer.decodeAheadPosted && !viewer.show.holdsNextPage())
             viewer.decodeAheadPosted = PostMessage(window, WM_DECODEAHEAD, 0, 0);
@@ -87,6 +96,25 @@ namespace {
             return true;
         }
         return false;
+    }
+
+    enum class PaletteBand { Foreground, Background };
+
+    // Takes the palette's colours again after another window took them;
+    // true when the colours of the screen changed and the page is redrawn.
+    BOOL realizePalette(HWND window, Viewer& viewer, PaletteBand band)
+    {
+        if (!viewer.palette)
+            return FALSE;
+        HDC dc = GetDC(window);
+        HPALETTE previous = SelectPalette(dc, viewer.palette, band == PaletteBand::Background);
+        UINT changed = RealizePalette(dc);
+        if (previous)
+            SelectPalette(dc, previous, FALSE);
+        ReleaseDC(window, dc);
+        if (changed)
+            InvalidateRect(window, nullptr, FALSE);
+        return changed ? TRUE : FALSE;
     }
 
     void restoreCursor(Viewer& viewer)
@@ -127,6 +155,12 @@ namespace {
             if (onKey(window, *viewer, wParam))
                 return 0;
             break;
+        case WM_QUERYNEWPALETTE:
+            return realizePalette(window, *viewer, PaletteBand::Foreground);
+        case WM_PALETTECHANGED:
+            if (reinterpret_cast<HWND>(wParam) != window)
+                realizePalette(window, *viewer, PaletteBand::Background);
+            return 0;
         case WM_DESTROY:
             restoreCursor(*viewer);
             return 0;
@@ -234,6 +268,7 @@ int SlidesEntry(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int cmdShow)
     SlideDeck deck = SlideDeck::open(slidePathFromCommandLine(line));
     std::string title = "Slides - " + deck.name();
     auto starting = std::make_unique<Viewer>(taskId, SlideShow(std::move(deck), { width, height }));
+    starting->palette = slides::createPicturePalette();
     HWND window = CreateWindowEx(
         0, SlideViewerClassName, title.c_str(), WS_POPUP, 0, 0, width, height, nullptr, nullptr, instance, &starting);
     if (!window) {

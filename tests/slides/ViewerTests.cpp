@@ -303,6 +303,36 @@ namespace {
         EXPECT_NE(m_programs.checkStart("slides", { "a", "b" }), "");
     }
 
+    // Every depth shows the picture in the nearest colour it has; on a
+    // palette display that is one of the viewer's own colours, not the
+    // nearest static colour a pen would get.
+    TEST(SlideViewerDepths, ShowsPicturesAtEveryDepth)
+    {
+        constexpr uint32_t Slate = 0x336699;
+        TemporaryFolder folder;
+        writePng(folder.file("slate.png"), TestImage::filled(4, 3, 0xFF000000 | Slate));
+        for (int depth : { 1, 4, 8, 16, 24, 32 }) {
+            ASSERT_TRUE(gdi::createDisplay(ScreenWidth, ScreenHeight, depth));
+            ASSERT_TRUE(user::startSession());
+            ProgramRegistry programs;
+            programs.add(slideViewerProgram());
+            programs.start("slides", { folder.path() }, SW_SHOWNORMAL);
+            user::runUntilIdle();
+            uint32_t shown = 0;
+            gdi::readScreenRgb({ 16, 12, 17, 13 }, &shown, 1);
+            HDC screen = GetDC(nullptr);
+            COLORREF nearest = GetNearestColor(screen, RGB(0x33, 0x66, 0x99));
+            ReleaseDC(nullptr, screen);
+            const uint32_t expected = depth == 8
+                ? Slate
+                : uint32_t(GetRValue(nearest)) << 16 | uint32_t(GetGValue(nearest)) << 8 | GetBValue(nearest);
+            EXPECT_EQ(shown, expected) << "depth " << depth;
+            user::endSession();
+            gdi::destroyDisplay();
+            kernel::resetTasks();
+        }
+    }
+
     TEST(SlideViewerCommandLine, TakesThePathAsQuotedOrAsItStands)
     {
         struct Case {
