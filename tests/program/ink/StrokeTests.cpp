@@ -241,6 +241,36 @@ TEST(DoubleClick, StartsAStrokeOfThePensWidthWithTheMarker)
     });
 }
 
+TEST(DoubleClick, OnAStripButtonRunsItOnceAndStartsAStrokeClippedThere)
+{
+    OrvenSession session(320, 240);
+    session.writeIni(settingsText({ "Size=3" }));
+    createTestWindow("white", 0, 0, 320, 240);
+    session.run({
+        [] { postCommand(ID_PEN_MODE); },
+        [] {
+            press(51, 12);
+            release(51, 12);
+            user::advanceClock(10);
+            user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, 51, 12);
+            // Along the strip over other buttons, then away from it.
+            move(150, 12);
+            move(150, 100);
+            release(150, 100);
+        },
+        [] {
+            MainFrameProbe frame = MainFrameProbe::running();
+            EXPECT_TRUE(frame.snapshot().marker) << "the marker command ran once";
+            EXPECT_EQ(pixel(150, 60), kBlack) << "the second press started a stroke";
+            EXPECT_EQ(pixel(150, 24), kBlack);
+            // A strip without ink looks the same after it repaints.
+            std::vector<uint32_t> strip = screenArea(0, 0, 247, 24);
+            ::RedrawWindow(frame.toolBarHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            EXPECT_TRUE(screenArea(0, 0, 247, 24) == strip) << "ink on the strip";
+        },
+    });
+}
+
 TEST(DoubleClick, OnTheWhiteboardWithTheEraserDrawsWithThePen)
 {
     OrvenSession session(320, 240);
