@@ -267,23 +267,30 @@ namespace {
         EXPECT_FALSE(IsWindow(dialogLog().dialog));
     }
 
-    TEST_F(DialogTest, TheTemplatePlacesTheClientAreaRelativeToTheOwner)
+    TEST_F(DialogTest, TheTemplatePlacesTheClientAreaRelativeToTheOwnerOrTheScreen)
     {
-        RECT client {};
-        POINT origin { 0, 0 };
-        run(1,
-            {
-                [&] {
-                    GetClientRect(dialogLog().dialog, &client);
-                    ClientToScreen(dialogLog().dialog, &origin);
-                },
-                [this] { injectKeyStroke(VK_ESCAPE); },
-            });
+        kernel::DialogTemplate screenAligned = formTemplate();
+        screenAligned.style |= DS_ABSALIGN;
+        screenAligned.y = 30;
+        m_instance = instanceWith({ { 1, formTemplate() }, { 4, screenAligned } });
         // The owner's client area starts at 40, 30; a dialog unit is 2 pixels.
-        EXPECT_EQ(origin.x, 40 + 20);
-        EXPECT_EQ(origin.y, 30 + 10);
-        EXPECT_EQ(client.right, 240);
-        EXPECT_EQ(client.bottom, 160);
+        const std::pair<int, POINT> cases[] = { { 1, { 40 + 20, 30 + 10 } }, { 4, { 20, 60 } } };
+        for (auto [templateId, expected] : cases) {
+            RECT client {};
+            POINT origin { 0, 0 };
+            run(templateId,
+                {
+                    [&] {
+                        GetClientRect(dialogLog().dialog, &client);
+                        ClientToScreen(dialogLog().dialog, &origin);
+                    },
+                    [this] { injectKeyStroke(VK_ESCAPE); },
+                });
+            EXPECT_EQ(origin.x, expected.x) << templateId;
+            EXPECT_EQ(origin.y, expected.y) << templateId;
+            EXPECT_EQ(client.right, 240);
+            EXPECT_EQ(client.bottom, 160);
+        }
     }
 
     TEST_F(DialogTest, ADialogThatWouldLeaveTheScreenIsMovedOntoIt)
@@ -427,6 +434,33 @@ namespace {
             });
         EXPECT_EQ(focus, Check);
         EXPECT_EQ(active, dialogLog().dialog);
+    }
+
+    BOOL redProc(HWND dialog, UINT message, WPARAM, LPARAM)
+    {
+        static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        if (message == WM_INITDIALOG)
+            return TRUE;
+        if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC) {
+            SetWindowLong(dialog, DWL_MSGRESULT, static_cast<LONG>(reinterpret_cast<uintptr_t>(red)));
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    TEST_F(DialogTest, ADialogProcedureChoosesTheColoursThroughTheMessageResult)
+    {
+        kernel::DialogTemplate t;
+        t.style = WS_POPUP | WS_VISIBLE;
+        t.cx = 40;
+        t.cy = 20;
+        t.items = { test::item("STATIC", "", 5, SS_LEFT, 20, 0, 20, 20) };
+        HWND dialog = CreateDialog(instanceWith({ { 8, t } }), MAKEINTRESOURCE(8), nullptr, redProc);
+        ASSERT_TRUE(dialog);
+        user::runUntilIdle();
+        EXPECT_EQ(pixel(5, 5), 0xFF0000u);
+        EXPECT_EQ(pixel(45, 5), 0xFF0000u);
+        DestroyWindow(dialog);
     }
 
     TEST_F(DialogTest, ADialogOfATopmostOwnerShowsAboveIt)
