@@ -181,32 +181,69 @@ bool InputRouter::isDoubleClick(const InputEvent& event, Window& target, bool in
     return isDouble;
 }
 
+namespace {
+
+    LPARAM clientPoint(const Window& window, POINT screen)
+    {
+        POINT origin = window.clientOriginOnScreen();
+        return MAKELPARAM(static_cast<int16_t>(screen.x - origin.x), static_cast<int16_t>(screen.y - origin.y));
+    }
+
+    // A press on a window whose top-level window is not active activates
+    // it, as WM_MOUSEACTIVATE answers; false when the press is eaten.
+    bool activateByClick(Window& target, int hit, UINT message)
+    {
+        Activation& activation = Activation::the();
+        Window* top = target.topLevel();
+        if (!top->isTopLevel() || activation.active() == top)
+            return true;
+        LRESULT answer
+            = callWindow(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELONG(hit, message));
+        if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && !top->destroyed) {
+            setWindowPos(*top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            activation.activate(top, WA_CLICKACTIVE);
+        }
+        return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
+    }
+
+    void notifyParentsOfPress(Window& target, UINT message, POINT screen)
+    {
+        for (Window* child = &target; child->isChild() && !(child->exStyle & WS_EX_NOPARENTNOTIFY);
+             child = child->parent) {
+            callWindow(*child->parent, WM_PARENTNOTIFY, message, clientPoint(*child->parent, screen));
+            if (target.destroyed)
+                return;
+        }
+    }
+
+}
+
+UINT InputRouter::noteButton(const InputEvent& event)
+{
+    if (event.kind != InputEvent::Kind::Button)
+        return WM_MOUSEMOVE;
+    uint8_t& state = m_keys[static_cast<uint8_t>(virtualKeyOf(event.button))];
+    if (event.press)
+        state = static_cast<uint8_t>((state | 0x80) ^ 0x01);
+    else
+        state &= ~0x80;
+    return downMessageOf(event.button) + (event.press ? 0 : 1);
+}
+
 bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
 {
-    UINT message = WM_MOUSEMOVE;
-    if (event.kind == InputEvent::Kind::Button) {
-        uint8_t& state = m_keys[static_cast<uint8_t>(virtualKeyOf(event.button))];
-        if (event.press)
-            state = static_cast<uint8_t>((state | 0x80) ^ 0x01);
-        else
-            state &= ~0x80;
-        message = downMessageOf(event.button) + (event.press ? 0 : 1);
-    }
+    UINT message = noteButton(event);
     bool press = event.kind == InputEvent::Kind::Button && event.press;
     out = {};
     out.time = event.time;
     out.pt = event.point;
-
-    Activation& activation = Activation::the();
-    if (Window* holder = activation.capture()) {
+    if (Window* holder = Activation::the().capture()) {
         if (press && isDoubleClick(event, *holder, true))
             message += 2;
-        POINT origin = holder->clientOriginOnScreen();
         out.hwnd = holder->handle;
         out.message = message;
         out.wParam = mouseKeyFlags();
-        out.lParam = MAKELPARAM(
-            static_cast<int16_t>(event.point.x - origin.x), static_cast<int16_t>(event.point.y - origin.y));
+        out.lParam = clientPoint(*holder, event.point);
         return true;
     }
 
@@ -215,56 +252,33 @@ bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
     if (!target)
         return false;
     std::shared_ptr<Window> keep = sharedWindow(target->handle);
+    WPARAM handle = reinterpret_cast<WPARAM>(target->handle);
     if (hit == HTERROR) {
-        callWindow(*target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle), MAKELONG(HTERROR, message));
+        callWindow(*target, WM_SETCURSOR, handle, MAKELONG(HTERROR, message));
         return false;
     }
-    bool eat = false;
-    Window* top = target->topLevel();
-    if (press && top->isTopLevel() && activation.active() != top) {
-        LRESULT answer
-            = callWindow(*target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELONG(hit, message));
-        if (target->destroyed)
-            return false;
-        if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && !top->destroyed) {
-            setWindowPos(*top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            activation.activate(top, WA_CLICKACTIVE);
-        }
-        eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
-        if (target->destroyed)
-            return false;
-    }
-    callWindow(*target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle), MAKELONG(hit, message));
-    if (eat || target->destroyed)
+    bool delivered = !press || activateByClick(*target, hit, message);
+    if (target->destroyed)
+        return false;
+    callWindow(*target, WM_SETCURSOR, handle, MAKELONG(hit, message));
+    if (!delivered || target->destroyed)
         return false;
     bool inClient = hit == HTCLIENT;
     if (press && isDoubleClick(event, *target, inClient))
         message += 2;
     out.hwnd = target->handle;
     if (inClient) {
-        POINT origin = target->clientOriginOnScreen();
         out.message = message;
         out.wParam = mouseKeyFlags();
-        out.lParam = MAKELPARAM(
-            static_cast<int16_t>(event.point.x - origin.x), static_cast<int16_t>(event.point.y - origin.y));
+        out.lParam = clientPoint(*target, event.point);
     } else {
         out.message = nonClientOf(message);
         out.wParam = static_cast<WPARAM>(static_cast<int16_t>(hit));
         out.lParam = MAKELPARAM(event.point.x, event.point.y);
     }
-    if (press && target->isChild()) {
-        for (Window* child = target; child->isChild() && !(child->exStyle & WS_EX_NOPARENTNOTIFY);
-             child = child->parent) {
-            Window* parent = child->parent;
-            POINT origin = parent->clientOriginOnScreen();
-            callWindow(*parent, WM_PARENTNOTIFY, message,
-                MAKELPARAM(
-                    static_cast<int16_t>(event.point.x - origin.x), static_cast<int16_t>(event.point.y - origin.y)));
-            if (target->destroyed)
-                return false;
-        }
-    }
-    return true;
+    if (press)
+        notifyParentsOfPress(*target, message, event.point);
+    return !target->destroyed;
 }
 
 bool InputRouter::translateKey(const InputEvent& event, MSG& out)

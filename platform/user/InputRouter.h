@@ -41,6 +41,9 @@ public:
     void reset();
 
 private:
+    // Updates the button's state; the message of the event (its down or up
+    // message, or WM_MOUSEMOVE).
+    UINT noteButton(const InputEvent& event);
     bool translateMouse(const InputEvent& event, MSG& out);
     bool translateKey(const InputEvent& event, MSG& out);
     bool translateChar(const InputEvent& event, MSG& out);

@@ -121,10 +121,8 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
         *rect = update.bounds().toRect();
     if (update.isEmpty())
         return FALSE;
-    if (erase && window->erasePending) {
-        window->framePending = false;
+    if (erase && window->erasePending)
         eraseNow(*window);
-    }
     return TRUE;
 }
 

@@ -63,112 +63,118 @@ namespace {
 
 }
 
-BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
-{
-    if (window.isDesktop() || window.destroyed)
-        return FALSE;
-    std::shared_ptr<Window> keep = sharedWindow(window.handle);
-    if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
-        return FALSE;
-    if ((flags & SWP_SHOWWINDOW) && window.isVisibleFlag())
-        flags &= ~SWP_SHOWWINDOW;
-    if ((flags & SWP_HIDEWINDOW) && !window.isVisibleFlag())
-        flags &= ~SWP_HIDEWINDOW;
-    if (!window.isTopLevel())
-        flags |= SWP_NOACTIVATE;
+namespace {
 
-    WINDOWPOS position { window.handle, insertAfter, static_cast<int16_t>(x), static_cast<int16_t>(y),
-        static_cast<int16_t>(width), static_cast<int16_t>(height), static_cast<UINT>(flags & ~SWP_SYSTEMPLACEMENT) };
-    if (!(flags & SWP_NOMOVE) && position.x == window.rect.left && position.y == window.rect.top)
-        position.flags |= SWP_NOMOVE;
-    if (!(flags & SWP_NOSIZE) && position.cx == window.rect.right - window.rect.left
-        && position.cy == window.rect.bottom - window.rect.top)
-        position.flags |= SWP_NOSIZE;
-    callWindow(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
-    if (window.destroyed)
-        return FALSE;
-    flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
-    if (window.iconic && !(flags & SWP_SYSTEMPLACEMENT))
-        flags |= SWP_NOSIZE;
+    // Where a SetWindowPos takes a window.
+    struct Placement {
+        gdi::IntRect rect;
+        gdi::IntRect client;
+        bool moved = false;
+        bool resized = false;
+    };
 
-    gdi::IntRect newRect = window.rect;
-    if (!(flags & SWP_NOMOVE)) {
-        int dx = position.x - newRect.left;
-        int dy = position.y - newRect.top;
-        newRect = { newRect.left + dx, newRect.top + dy, newRect.right + dx, newRect.bottom + dy };
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        newRect.right = newRect.left + std::max<int>(0, position.cx);
-        newRect.bottom = newRect.top + std::max<int>(0, position.cy);
-    }
-    bool moved = newRect.left != window.rect.left || newRect.top != window.rect.top;
-    bool resized = newRect.right - newRect.left != window.rect.right - window.rect.left
-        || newRect.bottom - newRect.top != window.rect.bottom - window.rect.top;
-    if (!moved)
-        flags |= SWP_NOMOVE;
-    if (!resized && !(flags & SWP_SYSTEMPLACEMENT))
-        flags |= SWP_NOSIZE;
-
-    gdi::IntRect newClient;
-    if (resized || (flags & (SWP_FRAMECHANGED | SWP_SYSTEMPLACEMENT))) {
-        newClient = computeClient(window, newRect);
-        if (window.destroyed)
-            return FALSE;
-    } else {
-        int dx = newRect.left - window.rect.left;
-        int dy = newRect.top - window.rect.top;
-        newClient
-            = { window.client.left + dx, window.client.top + dy, window.client.right + dx, window.client.bottom + dy };
+    // Leaves out what would change nothing, as the system reports it.
+    UINT effectiveFlags(const Window& window, UINT flags)
+    {
+        if ((flags & SWP_SHOWWINDOW) && window.isVisibleFlag())
+            flags &= ~SWP_SHOWWINDOW;
+        if ((flags & SWP_HIDEWINDOW) && !window.isVisibleFlag())
+            flags &= ~SWP_HIDEWINDOW;
+        if (!window.isTopLevel())
+            flags |= SWP_NOACTIVATE;
+        return flags;
     }
 
-    WindowTree& tree = WindowTree::the();
-    gdi::Region before = tree.occupiedRegion(window);
-    bool wasShown = window.isShown();
-    bool wasActive = Activation::the().active() == &window;
-    gdi::IntRect oldClient = window.client;
-
-    window.rect = newRect;
-    window.client = newClient;
-    bool activating = !(flags & SWP_NOACTIVATE) && !(flags & SWP_HIDEWINDOW) && window.isEnabled()
-        && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
-    if (!(flags & SWP_NOZORDER))
-        applyZOrder(window, insertAfter);
-    // An activated window goes to the top of its band, whatever the
-    // insert-after window said.
-    if (activating && window.isTopLevel())
-        tree.restack(window, HWND_TOP);
-    if (flags & SWP_SHOWWINDOW)
-        window.style |= WS_VISIBLE;
-    if (flags & SWP_HIDEWINDOW) {
-        window.style &= ~WS_VISIBLE;
-        discardUpdates(window);
+    WINDOWPOS requestedPosition(const Window& window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+    {
+        WINDOWPOS position { window.handle, insertAfter, static_cast<int16_t>(x), static_cast<int16_t>(y),
+            static_cast<int16_t>(width), static_cast<int16_t>(height),
+            static_cast<UINT>(flags & ~SWP_SYSTEMPLACEMENT) };
+        if (!(flags & SWP_NOMOVE) && position.x == window.rect.left && position.y == window.rect.top)
+            position.flags |= SWP_NOMOVE;
+        if (!(flags & SWP_NOSIZE) && position.cx == window.rect.right - window.rect.left
+            && position.cy == window.rect.bottom - window.rect.top)
+            position.flags |= SWP_NOSIZE;
+        return position;
     }
-    bool shown = window.isShown();
-    gdi::Region after = tree.occupiedRegion(window);
-    WindowDCs::the().refreshAll();
 
-    Activation& activation = Activation::the();
-    if (activating && shown && window.isTopLevel())
-        activation.activate(&window, WA_ACTIVE);
-    if (!shown && wasShown) {
+    // The new rectangles; asks the window for its client area when the size
+    // or the frame changes. Adds SWP_NOMOVE and SWP_NOSIZE where nothing
+    // moves or changes size.
+    Placement placementFor(Window& window, const WINDOWPOS& position, UINT& flags)
+    {
+        Placement placement;
+        gdi::IntRect rect = window.rect;
+        if (!(flags & SWP_NOMOVE)) {
+            int dx = position.x - rect.left;
+            int dy = position.y - rect.top;
+            rect = { rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy };
+        }
+        if (!(flags & SWP_NOSIZE)) {
+            rect.right = rect.left + std::max<int>(0, position.cx);
+            rect.bottom = rect.top + std::max<int>(0, position.cy);
+        }
+        placement.rect = rect;
+        placement.moved = rect.left != window.rect.left || rect.top != window.rect.top;
+        placement.resized = rect.right - rect.left != window.rect.right - window.rect.left
+            || rect.bottom - rect.top != window.rect.bottom - window.rect.top;
+        if (!placement.moved)
+            flags |= SWP_NOMOVE;
+        if (!placement.resized && !(flags & SWP_SYSTEMPLACEMENT))
+            flags |= SWP_NOSIZE;
+        if (placement.resized || (flags & (SWP_FRAMECHANGED | SWP_SYSTEMPLACEMENT))) {
+            placement.client = computeClient(window, rect);
+        } else {
+            int dx = rect.left - window.rect.left;
+            int dy = rect.top - window.rect.top;
+            placement.client = { window.client.left + dx, window.client.top + dy, window.client.right + dx,
+                window.client.bottom + dy };
+        }
+        return placement;
+    }
+
+    void restackAndShow(Window& window, HWND insertAfter, UINT flags, bool activating)
+    {
+        if (!(flags & SWP_NOZORDER))
+            applyZOrder(window, insertAfter);
+        // An activated window goes to the top of its band, whatever the
+        // insert-after window said.
+        if (activating && window.isTopLevel())
+            WindowTree::the().restack(window, HWND_TOP);
+        if (flags & SWP_SHOWWINDOW)
+            window.style |= WS_VISIBLE;
+        if (flags & SWP_HIDEWINDOW) {
+            window.style &= ~WS_VISIBLE;
+            discardUpdates(window);
+        }
+    }
+
+    void settleActivation(Window& window, bool activating, bool wasShown, bool wasActive)
+    {
+        Activation& activation = Activation::the();
+        bool shown = window.isShown();
+        if (activating && shown && window.isTopLevel())
+            activation.activate(&window, WA_ACTIVE);
+        if (shown || !wasShown)
+            return;
         activation.loseCaptureWithin(window);
         if (window.isChild())
             activation.loseFocusWithin(window, true);
         if (wasActive)
             activation.activateNext(window);
     }
-    if (window.destroyed)
-        return TRUE;
 
-    if (!(flags & SWP_NOREDRAW)) {
+    // What the window uncovered repaints below it; what it shows anew, or
+    // all of it when it moved or changed, repaints in it.
+    void repaintChanges(
+        Window& window, const gdi::Region& before, const gdi::Region& after, bool wasShown, bool changed, UINT flags)
+    {
         TouchedWindows touched;
         gdi::Region uncovered = before;
         uncovered.subtract(after);
         exposeScreenArea(uncovered, touched);
-        if (shown) {
-            bool clientChanged = newClient.right - newClient.left != oldClient.right - oldClient.left
-                || newClient.bottom - newClient.top != oldClient.bottom - oldClient.top;
-            if (moved || resized || !wasShown || (flags & SWP_FRAMECHANGED) || clientChanged) {
+        if (window.isShown()) {
+            if (changed || !wasShown || (flags & SWP_FRAMECHANGED)) {
                 invalidateWholeTree(window, touched);
             } else {
                 gdi::Region revealed = after;
@@ -179,6 +185,45 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
         if (!(flags & SWP_DEFERERASE))
             eraseTouched(touched);
     }
+
+}
+
+BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+{
+    if (window.isDesktop() || window.destroyed)
+        return FALSE;
+    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
+        return FALSE;
+    flags = effectiveFlags(window, flags);
+    WINDOWPOS position = requestedPosition(window, insertAfter, x, y, width, height, flags);
+    callWindow(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+    if (window.destroyed)
+        return FALSE;
+    flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
+    if (window.iconic && !(flags & SWP_SYSTEMPLACEMENT))
+        flags |= SWP_NOSIZE;
+    Placement placement = placementFor(window, position, flags);
+    if (window.destroyed)
+        return FALSE;
+
+    WindowTree& tree = WindowTree::the();
+    gdi::Region before = tree.occupiedRegion(window);
+    bool wasShown = window.isShown();
+    bool wasActive = Activation::the().active() == &window;
+    bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
+        || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
+    window.rect = placement.rect;
+    window.client = placement.client;
+    bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
+        && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
+    restackAndShow(window, insertAfter, flags, activating);
+    gdi::Region after = tree.occupiedRegion(window);
+    WindowDCs::the().refreshAll();
+
+    settleActivation(window, activating, wasShown, wasActive);
+    if (!window.destroyed && !(flags & SWP_NOREDRAW))
+        repaintChanges(window, before, after, wasShown, placement.moved || placement.resized || clientChanged, flags);
     if (window.destroyed)
         return TRUE;
 

@@ -261,15 +261,112 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
     return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, instance, param);
 }
 
+namespace user {
+
+namespace {
+
+    // The rectangle a new window asks for, with the system's choice where
+    // an overlapped window leaves it open.
+    gdi::IntRect creationRect(bool overlapped, int x, int y, int width, int height)
+    {
+        if (overlapped)
+            return defaultPlacement(x, y, width, height);
+        if (x == CW_USEDEFAULT)
+            x = y = 0;
+        if (width == CW_USEDEFAULT)
+            width = height = 0;
+        return { x, y, x + width, y + height };
+    }
+
+    // The new window in the tree with its handle, before any message.
+    std::shared_ptr<Window> makeWindow(std::shared_ptr<WindowClass> windowClass, DWORD style, DWORD exStyle,
+        Window* parent, HWND owner, const gdi::IntRect& rect, HMENU menu, HINSTANCE instance)
+    {
+        auto window = std::make_shared<Window>();
+        window->windowClass = windowClass;
+        window->proc = windowClass->proc;
+        window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+        window->exStyle = exStyle;
+        window->parent = parent;
+        window->owner = owner;
+        window->rect = rect;
+        window->client = rect;
+        window->menu = menu;
+        window->instance = instance;
+        window->task = currentTaskId();
+        window->extraBytes.assign(static_cast<size_t>(windowClass->windowExtra), 0);
+        if (Window* ownerWindow = windowFromHandle(owner); ownerWindow && ownerWindow->isTopmost())
+            window->exStyle |= WS_EX_TOPMOST;
+        uint32_t value = HandleTable::the().add(HandleKind::Window, std::make_unique<WindowHandle>(window));
+        if (!value)
+            return nullptr;
+        window->handle = HandleTable::handleOf<HWND>(value);
+        WindowTree::the().link(window);
+        return window;
+    }
+
+    void sendMinMaxInfo(Window& window)
+    {
+        gdi::IntRect screen = WindowTree::the().screen();
+        MINMAXINFO info {};
+        info.ptMaxSize = { static_cast<int16_t>(screen.right), static_cast<int16_t>(screen.bottom) };
+        info.ptMinTrackSize = { static_cast<int16_t>(GetSystemMetrics(SM_CXMINTRACK)),
+            static_cast<int16_t>(GetSystemMetrics(SM_CYMINTRACK)) };
+        info.ptMaxTrackSize = info.ptMaxSize;
+        callWindow(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    }
+
+    // WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE; false when the window
+    // refused or went away.
+    bool sendCreation(Window& window, CREATESTRUCT& create)
+    {
+        if (!callWindow(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+            if (!window.destroyed) {
+                callWindow(window, WM_NCDESTROY, 0, 0);
+                finalizeDestroyed(window);
+            }
+            return false;
+        }
+        if (window.destroyed)
+            return false;
+        RECT clientRect = window.rect.toRect();
+        callWindow(window, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&clientRect));
+        window.client = gdi::IntRect::fromRect(clientRect);
+        window.client.right = std::max(window.client.left, window.client.right);
+        window.client.bottom = std::max(window.client.top, window.client.bottom);
+        if (window.destroyed || callWindow(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+            DestroyWindow(window.handle);
+            return false;
+        }
+        return !window.destroyed;
+    }
+
+    // The state the style asks for, then WM_SIZE and WM_MOVE unless showing
+    // sent them.
+    void settleNewWindow(Window& window, DWORD style)
+    {
+        if (window.isChild())
+            notifyParents(window, WM_CREATE);
+        if (!window.destroyed && (style & WS_MINIMIZE))
+            minimize(window, SWP_NOACTIVATE);
+        else if (!window.destroyed && (style & WS_MAXIMIZE))
+            maximize(window, SWP_NOACTIVATE);
+        if (!window.destroyed && (style & WS_VISIBLE))
+            showWindow(window, SW_SHOW);
+        if (!window.destroyed && !window.sizeSent)
+            sendSizeAndMove(window);
+    }
+
+}
+
+}
+
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
     HWND parentHandle, HMENU menu, HINSTANCE instance, void* param)
 {
-    WindowTree& tree = WindowTree::the();
-    Window* desktop = tree.desktop();
-    if (!desktop)
-        return nullptr;
+    Window* desktop = WindowTree::the().desktop();
     std::shared_ptr<WindowClass> windowClass = ClassRegistry::the().find(instance, className);
-    if (!windowClass)
+    if (!desktop || !windowClass)
         return nullptr;
     Window* parent = desktop;
     HWND owner = nullptr;
@@ -287,86 +384,21 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     bool overlapped = !(style & (WS_CHILD | WS_POPUP));
     if (overlapped)
         style |= WS_CLIPSIBLINGS | WS_CAPTION;
-    gdi::IntRect rect;
-    if (overlapped) {
-        rect = defaultPlacement(x, y, width, height);
-    } else {
-        if (x == CW_USEDEFAULT)
-            x = y = 0;
-        if (width == CW_USEDEFAULT)
-            width = height = 0;
-        rect = { x, y, x + width, y + height };
-    }
-
-    auto window = std::make_shared<Window>();
-    window->windowClass = windowClass;
-    window->proc = windowClass->proc;
-    window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
-    window->exStyle = exStyle;
-    window->parent = parent;
-    window->owner = owner;
-    window->rect = rect;
-    window->client = rect;
-    window->menu = menu;
-    window->instance = instance;
-    window->task = currentTaskId();
-    window->extraBytes.assign(static_cast<size_t>(windowClass->windowExtra), 0);
-    if (Window* ownerWindow = windowFromHandle(owner); ownerWindow && ownerWindow->isTopmost())
-        window->exStyle |= WS_EX_TOPMOST;
-    uint32_t value = HandleTable::the().add(HandleKind::Window, std::make_unique<WindowHandle>(window));
-    if (!value)
+    gdi::IntRect rect = creationRect(overlapped, x, y, width, height);
+    std::shared_ptr<Window> window = makeWindow(windowClass, style, exStyle, parent, owner, rect, menu, instance);
+    if (!window)
         return nullptr;
-    HWND handle = HandleTable::handleOf<HWND>(value);
-    window->handle = handle;
-    tree.link(window);
     if (createHook())
-        createHook()(handle);
-
+        createHook()(window->handle);
+    if (!(style & WS_CHILD) && ((style & WS_THICKFRAME) || overlapped))
+        sendMinMaxInfo(*window);
     CREATESTRUCT create { param, instance, menu, parentHandle, static_cast<int16_t>(rect.bottom - rect.top),
         static_cast<int16_t>(rect.right - rect.left), static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
         static_cast<LONG>(style), title, className, exStyle };
-    if (!(style & WS_CHILD) && ((style & WS_THICKFRAME) || overlapped)) {
-        gdi::IntRect screen = tree.screen();
-        MINMAXINFO info {};
-        info.ptMaxSize = { static_cast<int16_t>(screen.right), static_cast<int16_t>(screen.bottom) };
-        info.ptMinTrackSize = { static_cast<int16_t>(GetSystemMetrics(SM_CXMINTRACK)),
-            static_cast<int16_t>(GetSystemMetrics(SM_CYMINTRACK)) };
-        info.ptMaxTrackSize = info.ptMaxSize;
-        callWindow(*window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    }
-    if (window->destroyed)
+    if (window->destroyed || !sendCreation(*window, create))
         return nullptr;
-    if (!callWindow(*window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-        if (!window->destroyed) {
-            callWindow(*window, WM_NCDESTROY, 0, 0);
-            finalizeDestroyed(*window);
-        }
-        return nullptr;
-    }
-    if (window->destroyed)
-        return nullptr;
-    RECT clientRect = window->rect.toRect();
-    callWindow(*window, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&clientRect));
-    window->client = gdi::IntRect::fromRect(clientRect);
-    window->client.right = std::max(window->client.left, window->client.right);
-    window->client.bottom = std::max(window->client.top, window->client.bottom);
-    if (window->destroyed || callWindow(*window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        DestroyWindow(handle);
-        return nullptr;
-    }
-    if (window->destroyed)
-        return nullptr;
-    if (window->isChild())
-        notifyParents(*window, WM_CREATE);
-    if (!window->destroyed && (style & WS_MINIMIZE))
-        minimize(*window, SWP_NOACTIVATE);
-    else if (!window->destroyed && (style & WS_MAXIMIZE))
-        maximize(*window, SWP_NOACTIVATE);
-    if (!window->destroyed && (style & WS_VISIBLE))
-        showWindow(*window, SW_SHOW);
-    if (!window->destroyed && !window->sizeSent)
-        sendSizeAndMove(*window);
-    return window->destroyed ? nullptr : handle;
+    settleNewWindow(*window, style);
+    return window->destroyed ? nullptr : window->handle;
 }
 
 BOOL DestroyWindow(HWND handle)
