@@ -4,6 +4,7 @@
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/OrvenProcess.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -401,6 +402,22 @@ namespace {
         // The first button lies inside the tool bar, in screen pixels.
         EXPECT_GE(buttons[0]["rect"][0].asInt(), (*toolBar)["rect"][0].asInt());
         EXPECT_LE(buttons[0]["rect"][3].asInt(), (*toolBar)["rect"][3].asInt());
+    }
+
+    TEST_F(EndToEnd, TerminatingAWindowedSessionEndsItInOrder)
+    {
+        fs::create_directories(m_dir / "run");
+        fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        OrvenProcess session({ "--windir", (m_dir / "windows").string(), "--screen", "320x240" }, m_dir.string(),
+            { { "SDL_VIDEODRIVER", "dummy" }, { "XDG_RUNTIME_DIR", (m_dir / "run").string() } });
+        ASSERT_TRUE(session.started());
+        for (int i = 0; i < 500 && !fs::exists(m_dir / "run" / "orven.socket"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(m_dir / "run" / "orven.socket"));
+        session.sendSignal(SIGTERM);
+        RunResult result = session.finish(10);
+        EXPECT_EQ(result.status, 128 + SIGTERM) << result.err;
+        EXPECT_FALSE(fs::exists(m_dir / "run" / "orven.socket"));
     }
 
     struct OptionCase {

@@ -97,6 +97,12 @@ void OrvenProcess::closeInput()
     m_in = -1;
 }
 
+void OrvenProcess::sendSignal(int signal)
+{
+    if (m_pid > 0 && !m_status)
+        kill(m_pid, signal);
+}
+
 bool OrvenProcess::hasEnded()
 {
     if (m_status)

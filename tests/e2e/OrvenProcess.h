@@ -30,6 +30,7 @@ public:
     bool started() const { return m_pid > 0; }
     void write(const std::string& text);
     void closeInput();
+    void sendSignal(int signal);
     // Whether the process has ended, without waiting.
     bool hasEnded();
     // Closes standard input, collects the output and waits for the end,
