@@ -1,5 +1,6 @@
 #include "desktop/slides/ImageDecoder.h"
 
+#include "desktop/slides/ExifOrientation.h"
 #include "desktop/slides/ImageShrinker.h"
 
 #include <cerrno>
@@ -199,18 +200,28 @@ SlidePage decodeImage(std::span<const uint8_t> bytes, const std::string& name, P
         composeOverBlack(pixels.get(), count);
     packAsBgr(pixels.get(), count, channels);
 
-    PixelSize fitted = fittedSize({ width, height }, area);
+    // A photo is fitted as it is to be shown, and turned once shrunk.
+    const Orientation orientation = kind == ImageKind::Jpeg ? jpegOrientation(bytes) : Orientation::Normal;
+    const bool swaps = swapsSides(orientation);
+    PixelSize fitted = fittedSize(swaps ? PixelSize { height, width } : PixelSize { width, height }, area);
     if (fitted.width == 0)
         return cannotShow(name, "There is no room to show it");
+    if (swaps)
+        fitted = { fitted.height, fitted.width };
+
+    Picture picture;
     if (fitted.width < width || fitted.height < height) {
-        auto picture = shrinkPixels(pixels.get(), width, height, fitted);
-        if (!picture)
+        auto shrunk = shrinkPixels(pixels.get(), width, height, fitted);
+        if (!shrunk)
             return cannotShow(name, "There is not enough memory to shrink it");
-        return SlidePage::ofPicture(std::move(*picture));
+        picture = std::move(*shrunk);
+    } else {
+        picture = Picture(width, height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(picture.row(y), pixels.get() + size_t(y) * size_t(width) * 3, size_t(width) * 3);
     }
-    Picture picture(width, height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(picture.row(y), pixels.get() + size_t(y) * size_t(width) * 3, size_t(width) * 3);
+    if (orientation != Orientation::Normal)
+        picture = orient(picture, orientation);
     return SlidePage::ofPicture(std::move(picture));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/slides/SlideFixtures.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace desktop::slides::test {
@@ -160,6 +161,74 @@ namespace {
                     ASSERT_TRUE(near(page.picture.pixel(x, y), 0xBCBCBC, 8))
                         << c.width << "x" << c.height << " at " << x << "," << y << ": " << std::hex
                         << page.picture.pixel(x, y);
+            }
+        }
+    }
+
+    // A JPEG file with an Exif segment after its start that holds only
+    // the orientation tag, in the byte order given.
+    std::string withOrientation(const std::string& jpeg, int orientation, bool bigEndian)
+    {
+        std::string tiff = bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4);
+        auto number = [&](uint32_t value, int size) {
+            for (int i = 0; i < size; ++i)
+                tiff += char((value >> (8 * (bigEndian ? size - 1 - i : i))) & 0xFF);
+        };
+        number(8, 4);
+        number(1, 2);
+        number(0x0112, 2);
+        number(3, 2);
+        number(1, 4);
+        number(uint32_t(orientation), 2);
+        number(0, 2);
+        number(0, 4);
+        std::string segment = std::string("Exif\0\0", 6) + tiff;
+        size_t length = segment.size() + 2;
+        std::string app1 = std::string("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + segment;
+        return jpeg.substr(0, 2) + app1 + jpeg.substr(2);
+    }
+
+    TEST(SlideImages, TurnsPhotosAsTheCameraSays)
+    {
+        // Quarters of the stored image: red, blue above; green, white below.
+        TestImage stored = TestImage::filled(64, 32, 0);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x)
+                stored.pixels[size_t(y * 64 + x)]
+                    = 0xFF000000 | (y < 16 ? (x < 32 ? Red : Blue) : (x < 32 ? 0x00FF00 : 0xFFFFFF));
+        }
+        TemporaryFolder folder;
+        writeJpeg(folder.file("photo.jpg"), stored);
+        std::ifstream file(folder.file("photo.jpg"), std::ios::binary);
+        std::string jpeg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+        constexpr uint32_t R = Red, B = Blue, G = 0x00FF00, W = 0xFFFFFF;
+        struct Case {
+            int orientation;
+            PixelSize area, shown;
+            uint32_t quarters[4]; // top left, top right, bottom left, bottom right as shown
+        };
+        const Case cases[] = {
+            { 1, { 96, 96 }, { 64, 32 }, { R, B, G, W } }, { 2, { 96, 96 }, { 64, 32 }, { B, R, W, G } },
+            { 3, { 96, 96 }, { 64, 32 }, { W, G, B, R } }, { 4, { 96, 96 }, { 64, 32 }, { G, W, R, B } },
+            { 5, { 96, 96 }, { 32, 64 }, { R, G, B, W } }, { 6, { 96, 96 }, { 32, 64 }, { G, R, W, B } },
+            { 7, { 96, 96 }, { 32, 64 }, { W, B, G, R } }, { 8, { 96, 96 }, { 32, 64 }, { B, W, R, G } },
+            { 6, { 32, 32 }, { 16, 32 }, { G, R, W, B } },
+            { 9, { 96, 96 }, { 64, 32 }, { R, B, G, W } }, // no such value: as stored
+        };
+        for (bool bigEndian : { false, true }) {
+            for (const auto& c : cases) {
+                SlidePage page
+                    = decodeImage(bytesOf(withOrientation(jpeg, c.orientation, bigEndian)), "photo.jpg", c.area);
+                ASSERT_FALSE(page.isMessage());
+                ASSERT_EQ(page.picture.size(), c.shown) << "orientation " << c.orientation;
+                const int w = c.shown.width, h = c.shown.height;
+                const int xs[] = { w / 4, w - 1 - w / 4, w / 4, w - 1 - w / 4 };
+                const int ys[] = { h / 4, h / 4, h - 1 - h / 4, h - 1 - h / 4 };
+                for (int q = 0; q < 4; ++q)
+                    EXPECT_TRUE(near(page.picture.pixel(xs[q], ys[q]), c.quarters[q], 48))
+                        << "orientation " << c.orientation << " quarter " << q << ": " << std::hex
+                        << page.picture.pixel(xs[q], ys[q]);
             }
         }
     }
