@@ -6,7 +6,8 @@
 // SetScrollPos.
 #pragma once
 
-#include "platform/controls/ScrollBarLayout.h"
+#include "platform/controls/ScrollBarPainter.h"
+#include "platform/controls/ScrollTracker.h"
 #include "platform/user/User.h"
 
 namespace controls {
@@ -22,32 +23,23 @@ public:
     void setRange(int minimum, int maximum, BOOL redraw);
 
 private:
-    bool vertical() const;
-    int thickness() const;
+    Orientation orientation() const;
     ScrollBarLayout layout() const;
     int alongOf(LPARAM lParam) const;
-    RECT span(int start, int end) const;
 
     void alignToStyle();
     void onButtonDown(int along);
     void onMouseMove(int along);
     void onButtonUp();
     void onKey(UINT key, bool press);
-    void report(UINT code, int position = 0);
+    void report(const ScrollReport& report);
     void repaintNow();
-
     void paint(HDC dc);
-    void paintArrow(HDC dc, const RECT& box, ScrollPart part, bool enabled);
-    void paintThumb(HDC dc, const RECT& box);
 
     HWND m_window;
     ScrollRange m_range;
     bool m_focused = false;
-    ScrollPart m_pressed = ScrollPart::None;
-    bool m_pressedInside = false;
-    int m_dragOffset = 0; // from the thumb's start to where it was taken
-    int m_dragThumb = 0; // the dragged thumb's start
-    int m_dragPosition = 0;
+    ScrollTracker m_tracker;
 };
 
 }
