@@ -53,6 +53,34 @@ DeviceContext* lookupDC(HDC dc)
     return lookup<DeviceContext>(dc);
 }
 
+namespace {
+    std::vector<void*>& recycledContexts()
+    {
+        static std::vector<void*> recycled;
+        return recycled;
+    }
+}
+
+void* DeviceContext::operator new(size_t size)
+{
+    auto& recycled = recycledContexts();
+    if (size != sizeof(DeviceContext) || recycled.empty())
+        return ::operator new(size);
+    void* memory = recycled.back();
+    recycled.pop_back();
+    return memory;
+}
+
+void DeviceContext::operator delete(void* memory, size_t size)
+{
+    auto& recycled = recycledContexts();
+    if (size == sizeof(DeviceContext) && recycled.size() < 32) {
+        recycled.push_back(memory);
+        return;
+    }
+    ::operator delete(memory);
+}
+
 DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device)
     : m_kind(kind)
     , m_device(std::move(device))
@@ -230,6 +258,11 @@ int DeviceContext::clipComplexity()
 
 int DeviceContext::excludeClip(const IntRect& device)
 {
+    if (!m_state.clip && m_kind != DCKind::Window) {
+        Surface* target = surface();
+        m_state.clip = Region::difference(target ? target->bounds() : IntRect {}, device.normalized());
+        return clipComplexity();
+    }
     if (!m_state.clip)
         m_state.clip = drawingArea();
     m_state.clip->subtract(device.normalized());

@@ -48,6 +48,10 @@ public:
     static HDC create(DCKind kind, std::shared_ptr<Device> device);
     ~DeviceContext() override;
 
+    // A context lives for a single stroke segment often; its memory is recycled.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
     DCKind kind() const { return m_kind; }
     Device& device() { return *m_device; }
     const std::shared_ptr<Device>& sharedDevice() const { return m_device; }

@@ -219,42 +219,6 @@ namespace {
         int64_t widthQuotient = 0, widthRemainder = 0;
     };
 
-    // The half width of a disc on successive rows: close to that of the row
-    // before, so mostly settled in a step or two without a square root.
-    struct DiscRows {
-        DiscRows(int64_t centreY, int64_t radius2)
-            : centreY(centreY)
-            , radius2(radius2)
-        {
-        }
-        bool halfWidth(int64_t py, int64_t& half)
-        {
-            const int64_t dy = py - centreY;
-            const int64_t rest = radius2 - dy * dy;
-            if (rest < 0) {
-                known = false;
-                return false;
-            }
-            if (known) {
-                for (int step = 0; step < 2 && last * last > rest; ++step)
-                    --last;
-                for (int step = 0; step < 2 && (last + 1) * (last + 1) <= rest; ++step)
-                    ++last;
-                if (last * last <= rest && (last + 1) * (last + 1) > rest) {
-                    half = last;
-                    return true;
-                }
-            }
-            last = isqrtSmall(rest);
-            known = true;
-            half = last;
-            return true;
-        }
-        int64_t centreY, radius2;
-        int64_t last = 0;
-        bool known = false;
-    };
-
 }
 
 // Between the ends: 0 <= (p - a) . d <= |d|^2 and |(p - a) x d| <= crossLimit,
@@ -268,22 +232,37 @@ void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
     const bool band = m_length2 != 0;
     RowConstraint along(m_dx, ry * m_dy - m_ax * m_dx, 2 * m_dy, 0, m_length2);
     RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -m_crossLimit, m_crossLimit);
-    DiscRows start(m_ay, m_radius * m_radius), end(m_by, m_radius * m_radius);
+    const int64_t radius2 = m_radius * m_radius;
     for (int i = 0; i < count; ++i, py += 2, along.advance(), across.advance()) {
         int64_t low = INT64_MAX, high = INT64_MIN;
-        int64_t half;
-        if (start.halfWidth(py, half)) {
-            low = m_ax - half;
-            high = m_ax + half;
-        }
-        if (end.halfWidth(py, half)) {
-            low = std::min(low, m_bx - half);
-            high = std::max(high, m_bx + half);
-        }
-        int64_t from = INT64_MIN / 4, to = INT64_MAX / 4;
-        if (band && along.limit(from, to) && across.limit(from, to) && from <= to) {
-            low = std::min(low, from);
-            high = std::max(high, to);
+        const int64_t startRest = radius2 - (py - m_ay) * (py - m_ay);
+        const int64_t endRest = radius2 - (py - m_by) * (py - m_by);
+        // More than the radius away from both ends, a row between them
+        // crosses neither end line, so the sides of the band alone bound
+        // it; a row beyond both ends misses the capsule.
+        if (startRest < 0 && endRest < 0) {
+            const bool between = (py - m_ay > 0) != (py - m_by > 0);
+            int64_t from = INT64_MIN / 4, to = INT64_MAX / 4;
+            if (between && across.limit(from, to) && from <= to) {
+                low = from;
+                high = to;
+            }
+        } else {
+            if (startRest >= 0) {
+                const int64_t half = isqrtSmall(startRest);
+                low = m_ax - half;
+                high = m_ax + half;
+            }
+            if (endRest >= 0) {
+                const int64_t half = isqrtSmall(endRest);
+                low = std::min(low, m_bx - half);
+                high = std::max(high, m_bx + half);
+            }
+            int64_t from = INT64_MIN / 4, to = INT64_MAX / 4;
+            if (band && along.limit(from, to) && across.limit(from, to) && from <= to) {
+                low = std::min(low, from);
+                high = std::max(high, to);
+            }
         }
         RowSpan& span = out[i];
         if (low > high) {

@@ -79,8 +79,6 @@ Painter::Painter(Surface& surface, const Region& clip)
             m_clipBounds = m_clipBounds.united(part);
         }
     }
-    std::sort(m_clip.begin(), m_clip.end(),
-        [](const IntRect& a, const IntRect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
 }
 
 Painter::Painter(Surface& surface, const IntRect& clip)
@@ -131,9 +129,7 @@ void Painter::fillSpan(int y, int left, int right, const Paint& paint, int rop2)
     if (y < m_clipBounds.top || y >= m_clipBounds.bottom)
         return;
     for (const IntRect& clip : m_clip) {
-        if (clip.top > y)
-            break;
-        if (y >= clip.bottom)
+        if (y < clip.top || y >= clip.bottom)
             continue;
         int l = std::max(left, clip.left), r = std::min(right, clip.right);
         if (l >= r)
@@ -217,8 +213,6 @@ void Painter::plot(int x, int y, const Paint& paint, int rop2)
     if (!m_clipBounds.contains(x, y))
         return;
     for (const IntRect& clip : m_clip) {
-        if (clip.top > y)
-            break;
         if (!clip.contains(x, y))
             continue;
         if (!paint.drawsAt(x, y))
@@ -356,9 +350,7 @@ void Painter::combineRow(int y, int left, int count, const uint32_t* source, con
 void Painter::combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3)
 {
     for (const IntRect& clip : m_clip) {
-        if (clip.top > y)
-            break;
-        if (y >= clip.bottom)
+        if (y < clip.top || y >= clip.bottom)
             continue;
         int l = std::max(left, clip.left), r = std::min(left + count, clip.right);
         if (l >= r)

@@ -34,28 +34,6 @@ namespace {
 
 }
 
-IntRect IntRect::intersected(const IntRect& other) const
-{
-    IntRect result { std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-        std::min(bottom, other.bottom) };
-    return result.isEmpty() ? IntRect {} : result;
-}
-
-IntRect IntRect::normalized() const
-{
-    return { std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom) };
-}
-
-IntRect IntRect::united(const IntRect& other) const
-{
-    if (isEmpty())
-        return other;
-    if (other.isEmpty())
-        return *this;
-    return { std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-        std::max(bottom, other.bottom) };
-}
-
 RECT IntRect::toRect() const
 {
     return { clamp16(left), clamp16(top), clamp16(right), clamp16(bottom) };
@@ -65,6 +43,16 @@ Region::Region(const IntRect& rect)
 {
     if (!rect.isEmpty())
         m_rects.push_back(rect);
+}
+
+Region Region::difference(const IntRect& whole, const IntRect& cut)
+{
+    Region result;
+    if (whole.isEmpty())
+        return result;
+    result.m_rects.reserve(4);
+    appendDifference(whole, cut, result.m_rects);
+    return result;
 }
 
 IntRect Region::bounds() const

@@ -26,11 +26,28 @@ struct IntRect {
     int32_t width() const { return right - left; }
     int32_t height() const { return bottom - top; }
     // The same rectangle with left <= right and top <= bottom.
-    IntRect normalized() const;
+    IntRect normalized() const
+    {
+        return { left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
+            top < bottom ? bottom : top };
+    }
     IntRect translated(int32_t dx, int32_t dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
-    IntRect united(const IntRect& other) const;
+    IntRect united(const IntRect& other) const
+    {
+        if (isEmpty())
+            return other;
+        if (other.isEmpty())
+            return *this;
+        return { left < other.left ? left : other.left, top < other.top ? top : other.top,
+            right > other.right ? right : other.right, bottom > other.bottom ? bottom : other.bottom };
+    }
     bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
-    IntRect intersected(const IntRect& other) const;
+    IntRect intersected(const IntRect& other) const
+    {
+        IntRect result { left > other.left ? left : other.left, top > other.top ? top : other.top,
+            right < other.right ? right : other.right, bottom < other.bottom ? bottom : other.bottom };
+        return result.isEmpty() ? IntRect {} : result;
+    }
     bool operator==(const IntRect&) const = default;
     static IntRect fromRect(const RECT& rect) { return { rect.left, rect.top, rect.right, rect.bottom }; }
     RECT toRect() const;
@@ -40,6 +57,8 @@ class Region {
 public:
     Region() = default;
     explicit Region(const IntRect& rect);
+    // `whole` without `cut`, made at once.
+    static Region difference(const IntRect& whole, const IntRect& cut);
 
     bool isEmpty() const { return m_rects.empty(); }
     const std::vector<IntRect>& rects() const { return m_rects; }
