@@ -157,7 +157,7 @@ namespace {
             activation.activate(&window, WA_ACTIVE);
         if (shown || !wasShown)
             return;
-        activation.loseCaptureWithin(window);
+        // A hidden window keeps the capture, as the system leaves it.
         if (window.isChild())
             activation.loseFocusWithin(window, true);
         if (wasActive)

@@ -114,6 +114,17 @@ typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
 
+// Parameters that carry handles (see Types.h): WM_SETFOCUS and
+// WM_KILLFOCUS wParam = the other window; WM_ERASEBKGND wParam = the device
+// context; WM_SETCURSOR and WM_MOUSEACTIVATE wParam = the window under the
+// mouse (its top-level window for WM_MOUSEACTIVATE), lParam =
+// MAKELONG(hit-test code, mouse message); WM_ACTIVATE wParam =
+// MAKELONG(WA_*, minimised), lParam = the other window; WM_ACTIVATEAPP
+// lParam = the other task's id; WM_PARENTNOTIFY for WM_CREATE and
+// WM_DESTROY wParam = MAKELONG(event, child id), lParam = the child, for
+// a button press wParam = the press message, lParam = the point in the
+// parent's client coordinates; WM_NCPAINT wParam = 1, the whole frame.
+
 // Mouse key flags
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
