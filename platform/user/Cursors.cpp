@@ -109,7 +109,7 @@ bool Cursors::destroyCursor(HCURSOR handle)
         return false;
     std::erase_if(m_cursors, [&](const auto& entry) { return entry.second == handle; });
     if (m_current == handle)
-        m_current = nullptr;
+        m_current = loadCursor(nullptr, IDC_ARROW);
     return HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Cursor);
 }
 
@@ -160,14 +160,17 @@ void Cursors::forgetInstance(HINSTANCE instance)
     uint32_t value = HandleTable::valueOf(instance);
     if (!value)
         return;
+    bool lostCurrent = false;
     std::erase_if(m_cursors, [&](const auto& entry) {
         if (entry.first.first != value)
             return false;
-        if (m_current == entry.second)
-            m_current = nullptr;
+        lostCurrent = lostCurrent || m_current == entry.second;
         HandleTable::the().remove(HandleTable::valueOf(entry.second), HandleKind::Cursor);
         return true;
     });
+    // The shape falls back to the arrow until a window sets another.
+    if (lostCurrent)
+        m_current = loadCursor(nullptr, IDC_ARROW);
     std::erase_if(m_icons, [&](const auto& entry) {
         if (entry.first.first != value)
             return false;

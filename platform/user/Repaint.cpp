@@ -250,17 +250,29 @@ void discardUpdates(Window& window)
 
 Window* windowNeedingPaint(Window* filter)
 {
+    std::vector<std::shared_ptr<Window>> icons;
+    Window* found = nullptr;
     for (Window* window : WindowTree::the().paintOrder()) {
         if (filter && window != filter && !window->isDescendantOf(filter))
             continue;
         if (window->iconic && !paintsItself(*window) && window->framePending) {
-            eraseNow(*window);
+            icons.push_back(sharedWindow(window->handle));
             continue;
         }
-        if (needsPaint(*window))
-            return window;
+        if (needsPaint(*window)) {
+            found = window;
+            break;
+        }
     }
-    return nullptr;
+    if (icons.empty())
+        return found;
+    // Icons the system draws itself are drawn on the way; then the search
+    // starts again, since drawing may have changed the windows.
+    for (const auto& icon : icons) {
+        if (!icon->destroyed)
+            eraseNow(*icon);
+    }
+    return windowNeedingPaint(filter);
 }
 
 HDC beginPaint(Window& window, PAINTSTRUCT& paint)

@@ -88,7 +88,9 @@ TEST_F(Cursor, ShapesByName)
     EXPECT_EQ(SetCursor(reinterpret_cast<HCURSOR>(GetStockObject(BLACK_BRUSH))), nullptr) << "not a cursor";
     EXPECT_EQ(GetCursor(), arrow);
     EXPECT_FALSE(DestroyCursor(arrow)) << "the system's own";
+    SetCursor(pen);
     EXPECT_TRUE(DestroyCursor(pen));
+    EXPECT_EQ(user::cursorState().shapeName, "arrow") << "the arrow takes the place of a destroyed cursor";
     EXPECT_EQ(SetCursor(pen), nullptr) << "stale";
 }
 
