@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <ostream>
 
 namespace desktop {
@@ -75,79 +76,24 @@ int DesktopSession::run()
         m_out << "orven " << ORVEN_VERSION << "\n";
         return 0;
     }
-
-    ProgramRegistry& programs = ProgramRegistry::the();
-    registerBundledPrograms(programs);
-    if (m_options.slides) {
-        if (std::string problem = programs.checkStart("slides", { *m_options.slides }); !problem.empty())
-            return fail("--slides: " + problem);
-    }
-
-    std::string error;
-    if (m_options.script) {
-        m_script = script::Script::open(*m_options.script, error);
-        if (!m_script)
-            return fail(error);
-        if (auto fault = m_script->firstFault(programs)) {
-            m_err << m_script->name() << ":" << fault->number << ": " << fault->error << "\n";
-            return 1;
-        }
-    }
-
+    registerBundledPrograms(ProgramRegistry::the());
+    if (auto status = checkWhatToStart())
+        return *status;
     catchStopSignals();
-    bool windowed = !m_options.headless;
-    std::string socketPath = handoverSocketPath(m_environment);
-    if (windowed && !m_options.script) {
-        switch (handOverStart(socketPath)) {
-        case HandoverResult::Accepted:
-            return 0;
-        case HandoverResult::NoAnswer:
-            return fail("a session of this user listens at " + socketPath + " but does not answer");
-        case HandoverResult::NoSession:
-            break;
-        }
-    }
-
-    int width = m_options.width;
-    int height = m_options.height;
-    if (windowed) {
-        auto frontEnd = SdlFrontEnd::connect(error);
-        if (frontEnd && m_options.fullscreen && !m_options.screenGiven && frontEnd->monitorSize(width, height)) {
-            width = std::min(width, MaxMonitorSide);
-            height = std::min(height, MaxMonitorSide);
-        }
-        ClockSource clock = m_options.script ? ClockSource::Virtual : ClockSource::RealTime;
-        if (!frontEnd || !frontEnd->openWindow(width, height, m_options.zoom, m_options.fullscreen, clock, error)) {
-            m_err << "orven: cannot open a window on the display: " << error << "\n"
-                  << "Without a display, run the session headless from a script:\n"
-                  << "    orven --headless --script FILE\n";
-            return 1;
-        }
-        m_frontEnd = std::move(frontEnd);
-    } else {
-        m_frontEnd = std::make_unique<HeadlessFrontEnd>();
-    }
-
-    if (!startDesktop({ width, height, m_options.depth, m_options.windowsDirectory }, error))
+    if (auto status = handOverToARunningSession())
+        return *status;
+    if (auto status = openFrontEnd())
+        return *status;
+    std::string error;
+    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory }, error))
         return fail(error);
     m_desktopStarted = true;
-    if (windowed) {
-        m_listener = HandoverListener::listen(socketPath, error);
+    if (windowed()) {
+        m_listener = HandoverListener::listen(handoverSocketPath(m_environment), error);
         if (!m_listener)
             m_err << "orven: later starts cannot hand over to this session: " << error << "\n";
     }
-    if (m_script)
-        m_player
-            = std::make_unique<script::ScriptPlayer>(*m_script, script::ScriptContext { programs, m_printers, m_out });
-
-    if (!m_player) {
-        // Starting ORVEN runs its message loop, which calls the idle hook.
-        user::setIdleHook([this] { return onIdle(); });
-        if (m_options.slides)
-            programs.start("slides", { *m_options.slides }, SW_SHOWNORMAL);
-        startDefaultProgram();
-    }
-    runSession([this] { return onIdle(); });
+    play();
 
     if (stopSignal)
         return 128 + stopSignal;
@@ -156,6 +102,86 @@ int DesktopSession::run()
         return 1;
     }
     return 0;
+}
+
+std::optional<int> DesktopSession::checkWhatToStart()
+{
+    ProgramRegistry& programs = ProgramRegistry::the();
+    if (m_options.slides) {
+        if (std::string problem = programs.checkStart("slides", { *m_options.slides }); !problem.empty())
+            return fail("--slides: " + problem);
+    }
+    if (!m_options.script)
+        return std::nullopt;
+    std::string error;
+    m_script = script::Script::open(*m_options.script, error);
+    if (!m_script)
+        return fail(error);
+    // A script is checked whole before anything of it runs.
+    if (auto fault = m_script->firstFault(programs)) {
+        m_err << m_script->name() << ":" << fault->number << ": " << fault->error << "\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DesktopSession::handOverToARunningSession()
+{
+    if (!windowed() || m_options.script)
+        return std::nullopt;
+    std::string socketPath = handoverSocketPath(m_environment);
+    switch (handOverStart(socketPath)) {
+    case HandoverResult::Accepted:
+        return 0;
+    case HandoverResult::NoAnswer:
+        return fail("a session of this user listens at " + socketPath + " but does not answer");
+    case HandoverResult::NoSession:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DesktopSession::openFrontEnd()
+{
+    m_width = m_options.width;
+    m_height = m_options.height;
+    if (!windowed()) {
+        m_frontEnd = std::make_unique<HeadlessFrontEnd>();
+        return std::nullopt;
+    }
+    std::string error;
+    auto frontEnd = SdlFrontEnd::connect(error);
+    if (frontEnd && m_options.fullscreen && !m_options.screenGiven && frontEnd->monitorSize(m_width, m_height)) {
+        m_width = std::min(m_width, MaxMonitorSide);
+        m_height = std::min(m_height, MaxMonitorSide);
+    }
+    ClockSource clock = m_options.script ? ClockSource::Virtual : ClockSource::RealTime;
+    if (!frontEnd || !frontEnd->openWindow(m_width, m_height, m_options.zoom, m_options.fullscreen, clock, error)) {
+        m_err << "orven: cannot open a window on the display: " << error << "\n"
+              << "Without a display, run the session headless from a script:\n"
+              << "    orven --headless --script FILE\n";
+        return 1;
+    }
+    m_frontEnd = std::move(frontEnd);
+    return std::nullopt;
+}
+
+void DesktopSession::play()
+{
+    ProgramRegistry& programs = ProgramRegistry::the();
+    if (m_script) {
+        script::ScriptContext context { programs, m_printers, m_out };
+        if (windowed())
+            context.pause = [this](DWORD milliseconds) { m_frontEnd->pause(milliseconds); };
+        m_player = std::make_unique<script::ScriptPlayer>(*m_script, std::move(context));
+    } else {
+        // Starting ORVEN runs its message loop, which calls the idle hook.
+        user::setIdleHook([this] { return onIdle(); });
+        if (m_options.slides)
+            programs.start("slides", { *m_options.slides }, SW_SHOWNORMAL);
+        startDefaultProgram();
+    }
+    runSession([this] { return onIdle(); });
 }
 
 bool DesktopSession::endSession()

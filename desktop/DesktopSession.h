@@ -9,6 +9,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace desktop {
@@ -24,6 +25,13 @@ public:
     int run();
 
 private:
+    // Each gives the exit status when the run stops there.
+    std::optional<int> checkWhatToStart();
+    std::optional<int> handOverToARunningSession();
+    std::optional<int> openFrontEnd();
+    void play();
+    bool windowed() const { return !m_options.headless; }
+
     bool onIdle();
     bool endSession();
     void startDefaultProgram();
@@ -39,6 +47,8 @@ private:
     std::unique_ptr<script::ScriptPlayer> m_player;
     std::unique_ptr<HandoverListener> m_listener;
     std::vector<script::PrinterCommand> m_printers;
+    int m_width = 0;
+    int m_height = 0;
     bool m_desktopStarted = false;
     bool m_programStarted = false;
 };

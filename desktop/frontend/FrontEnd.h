@@ -3,6 +3,8 @@
 // from its idle hook, so its waiting happens only when every program waits.
 #pragma once
 
+#include "platform/kernel/Types.h"
+
 namespace desktop {
 
 enum class InputWait {
@@ -21,6 +23,10 @@ public:
     // Turns the host's pending input into session input. Returns false
     // once the user has closed the front end.
     virtual bool pump(InputWait wait) = 0;
+
+    // Keeps showing the screen and taking input for `milliseconds` of
+    // real time, for a script's wait that someone watches.
+    virtual void pause(DWORD milliseconds) { }
 };
 
 }

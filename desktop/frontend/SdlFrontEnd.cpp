@@ -289,6 +289,18 @@ void SdlFrontEnd::handle(const SDL_Event& event)
     }
 }
 
+void SdlFrontEnd::pause(DWORD milliseconds)
+{
+    Uint32 deadline = SDL_GetTicks() + milliseconds;
+    while (!m_closed && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        present();
+        SDL_Event event;
+        Uint32 left = deadline - SDL_GetTicks();
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<Uint32>(left, BlockingWaitMs))))
+            handle(event);
+    }
+}
+
 bool SdlFrontEnd::pump(InputWait wait)
 {
     SDL_Event event;

@@ -42,6 +42,7 @@ public:
 
     void present() override;
     bool pump(InputWait wait) override;
+    void pause(DWORD milliseconds) override;
 
 private:
     SdlFrontEnd() = default;

@@ -283,7 +283,9 @@ void ScriptPlayer::queueCommand(int line, const ScriptCommand& command)
                     return std::string();
                 });
             } else if constexpr (std::is_same_v<T, WaitCommand>) {
-                queue(line, [c] {
+                queue(line, [&context, c] {
+                    if (context.pause)
+                        context.pause(c.milliseconds);
                     user::advanceClock(c.milliseconds);
                     return std::string();
                 });

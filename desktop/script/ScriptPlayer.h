@@ -23,6 +23,9 @@ struct ScriptContext {
     ProgramRegistry& programs;
     std::vector<PrinterCommand>& printers; // every printer added, first added first
     std::ostream& output; // where `dump` without a file writes
+    // Lets real time pass for `wait` where someone watches; the virtual
+    // clock advances all the same. Null: waits take no real time.
+    std::function<void(DWORD milliseconds)> pause = nullptr;
 };
 
 class ScriptPlayer {
