@@ -319,10 +319,16 @@ LogicalPalette* DeviceContext::palette()
     return lookup<LogicalPalette>(stockObject(DEFAULT_PALETTE));
 }
 
-Paint DeviceContext::penPaint()
+Paint DeviceContext::penPaint() { return penPaint(pen()); }
+
+Paint DeviceContext::penPaint(const Pen* selected)
 {
-    Pen* selected = pen();
-    return Paint::solid(colors().solid(selected ? selected->logPen.lopnColor : 0));
+    const COLORREF color = selected ? selected->logPen.lopnColor : 0;
+    const PixelFormat target = format();
+    // A plain colour on a display without a palette needs no palette lookup.
+    if ((color >> 24) == 0 && !isIndexed(target))
+        return Paint::solid(directNativeOf(target, color));
+    return Paint::solid(colors().solid(color));
 }
 
 std::optional<Paint> DeviceContext::brushPaint()

@@ -94,6 +94,7 @@ public:
     Brush* brush();
     LogicalPalette* palette();
     Paint penPaint();
+    Paint penPaint(const Pen* selected);
     std::optional<Paint> brushPaint();
     std::optional<Paint> brushPaint(const Brush& brush);
 

@@ -3,8 +3,8 @@
 #include "platform/gdi/DisplayDevice.h"
 #include "platform/gdi/Gdi.h"
 
+#include <cctype>
 #include <cstring>
-#include <strings.h>
 #include <utility>
 
 using namespace gdi;
@@ -19,7 +19,13 @@ DeviceOpener& opener()
 
 bool namesDisplay(LPCSTR name)
 {
-    return name && strcasecmp(name, "DISPLAY") == 0;
+    if (!name)
+        return false;
+    for (const char* expected = "DISPLAY"; *expected; ++name, ++expected) {
+        if (std::toupper(static_cast<unsigned char>(*name)) != *expected)
+            return false;
+    }
+    return *name == 0;
 }
 
 DWORD packPoint(IntPoint point)

@@ -68,12 +68,17 @@ public:
 
     void encode(int y, uint8_t* out, size_t stride) const
     {
-        std::memset(out, 0, stride);
         const int width = std::min<int>(m_surface.width(), int(stride * 8 / size_t(m_bitCount)));
+        // Every pixel's bits are written below; only the padding needs clearing.
+        const size_t used = (size_t(width) * size_t(m_bitCount) + 7) / 8;
+        std::memset(out + used, 0, stride - used);
+        if (m_bitCount < 8 && width > 0)
+            out[used - 1] = 0;
         if (m_bitCount == 24
             && (m_surface.format() == PixelFormat::Rgb32 || m_surface.format() == PixelFormat::Rgb24)) {
             const uint32_t* row = m_surface.row<uint32_t>(y);
-            for (int x = 0; x < width; ++x) {
+            int x = 0;
+            for (; x < width; ++x) {
                 uint32_t value = row[x];
                 out[0] = uint8_t(value);
                 out[1] = uint8_t(value >> 8);

@@ -37,7 +37,7 @@ void strokeSegment(DeviceContext& context, Painter& painter, IntPoint from, IntP
     if (!pen || pen->isNull())
         return;
     IntPoint start = context.toSurface(from.x, from.y), end = context.toSurface(to.x, to.y);
-    Paint paint = context.penPaint();
+    Paint paint = context.penPaint(pen);
     const int rop2 = context.state().rop2;
     if (pen->width() > 1) {
         painter.drawWideLine(start, end, pen->width(), paint, rop2);

@@ -378,8 +378,14 @@ void Painter::transfer(
         const int sx = sourceOrigin.x + (part.left - dest.left);
         const int sy = sourceOrigin.y + (part.top - dest.top);
         const int count = part.width();
-        if (copyRows) {
-            const size_t unit = size_t(m_surface->info().unitBytes);
+        const size_t unit = size_t(m_surface->info().unitBytes);
+        const bool wholeRows = copyRows && part.left == 0 && sx == 0 && count == m_surface->width()
+            && count == direct->width() && m_surface->stride() == direct->stride()
+            && m_surface->stride() == size_t(count) * unit;
+        if (wholeRows) {
+            // Rows that follow each other in both surfaces move as one block.
+            std::memmove(m_surface->rowBytes(part.top), direct->rowBytes(sy), m_surface->stride() * size_t(part.height()));
+        } else if (copyRows) {
             for (int y = part.top; y < part.bottom; ++y) {
                 std::memmove(m_surface->rowBytes(y) + size_t(part.left) * unit,
                     direct->rowBytes(sy + (y - part.top)) + size_t(sx) * unit, size_t(count) * unit);
