@@ -262,6 +262,14 @@ void NonClient::paintFrame(Window& window, HDC dc, bool active)
         paintCaptionText(
             dc, window.text, textArea, systemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     }
+    // Without a keeper of their state the bars show as empty tracks.
+    if (!scrollBarHooks().paint) {
+        for (const gdi::IntRect& bar : { frame.verticalBar, frame.horizontalBar }) {
+            fillSolid(dc, bar, systemColor(COLOR_SCROLLBAR));
+            if (!bar.isEmpty())
+                frameSolid(dc, bar, line);
+        }
+    }
     if (!frame.verticalBar.isEmpty() && !frame.horizontalBar.isEmpty()) {
         fillSolid(dc,
             { frame.verticalBar.left, frame.horizontalBar.top, frame.verticalBar.right, frame.horizontalBar.bottom },

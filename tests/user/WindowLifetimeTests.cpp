@@ -181,3 +181,33 @@ TEST_F(WindowLifetime, MinimisedWindowsAreIconsAlongTheBottomRestoredByDoubleCli
 }
 
 }
+
+namespace {
+
+TEST_F(WindowLifetime, MaximisedSizingFrameReachesPastTheScreenEdges)
+{
+    HWND window = create({ .x = 5, .y = 5, .width = 30, .height = 20, .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE });
+    clearLog();
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(window));
+    EXPECT_NE(GetWindowLong(window, GWL_STYLE) & WS_MAXIMIZE, 0);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, -4);
+    EXPECT_EQ(rect.top, -4);
+    EXPECT_EQ(rect.right - rect.left, 64 + 8) << "one pixel wider than the screen is not a full-screen window";
+    EXPECT_EQ(messagesOf(window, { WM_GETMINMAXINFO, WM_SIZE }), (std::vector<UINT> { WM_GETMINMAXINFO, WM_SIZE }));
+    EXPECT_EQ(entriesOf(window, WM_SIZE).back().wParam, SIZE_MAXIMIZED);
+
+    user::runUntilIdle();
+    user::advanceClock(1000);
+    click(20, 5);
+    click(20, 5);
+    user::runUntilIdle();
+    EXPECT_FALSE(IsZoomed(window)) << "a double click on the caption restores";
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 5);
+    EXPECT_EQ(rect.right, 35);
+}
+
+}
