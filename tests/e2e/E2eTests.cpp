@@ -266,6 +266,9 @@ namespace {
         EXPECT_EQ(wParamsOf(log, "WM_CHAR"), (std::vector<int64_t> { 'A', 0xE9, 0x65E5 }));
         for (const char* name : { "WM_CLOSE", "WM_DESTROY", "WM_NCDESTROY" })
             EXPECT_EQ(countOf(log, name), 1) << name;
+        JsonValue before = readDump("before.json");
+        for (const auto& [kind, count] : before["handles"].asObject())
+            EXPECT_EQ(dump["handles"][kind].asInt(), count.asInt()) << kind;
     }
 
     TEST_F(EndToEnd, ShotsKeepTheDisplaysDepth)
