@@ -34,6 +34,7 @@ void registerSystemClasses()
     ControlClass<ScrollBar>::forgetAll();
     ControlClass<Dialog>::forgetAll();
     forgetWindowScrollRanges();
+    installWindowScrollBars();
 
     registerClass("BUTTON", Button::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
     registerClass("STATIC", Static::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);

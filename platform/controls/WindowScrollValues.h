@@ -1,6 +1,6 @@
 // The ranges and positions of the standard scroll bars of ordinary
-// windows (SB_HORZ, SB_VERT). They are kept for the program to read back;
-// the bars themselves are not drawn.
+// windows (SB_HORZ, SB_VERT), which the windowing layer has this library
+// draw in the windows' frames and track under the mouse.
 #pragma once
 
 #include "platform/controls/ScrollBarLayout.h"
@@ -9,6 +9,12 @@
 namespace controls {
 
 ScrollRange* windowScrollRange(HWND window, int bar);
+
+enum class ScrollChange { Position, Range };
+// Shows the change: an empty range hides the bar, a range shows it.
+void windowScrollRangeChanged(HWND window, int bar, ScrollChange change, BOOL redraw);
+
 void forgetWindowScrollRanges();
+void installWindowScrollBars();
 
 }

@@ -167,6 +167,97 @@ namespace {
         EXPECT_EQ(rect.left, 120);
     }
 
+    // A window 100 x 80 at 10, 10 with both standard bars.
+    class WindowScrollBarTest : public ScrollBarTest {
+    protected:
+        HWND makeWindow()
+        {
+            m_window = CreateWindow("ControlsTestParent", "", WS_POPUP | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 10, 10,
+                100, 80, nullptr, nullptr, nullptr, nullptr);
+            user::runUntilIdle();
+            return m_window;
+        }
+        // A point of the vertical bar, `along` pixels down from its top, in screen coordinates.
+        POINT onVerticalBar(int along) const
+        {
+            int size = GetSystemMetrics(SM_CXVSCROLL);
+            return { static_cast<int16_t>(10 + 100 - size / 2), static_cast<int16_t>(10 + along) };
+        }
+        int verticalLength() const { return 80 - GetSystemMetrics(SM_CYHSCROLL); }
+
+        HWND m_window = nullptr;
+    };
+
+    TEST_F(WindowScrollBarTest, TheBarsAreDrawnInTheFrameWithTheThumbAtThePosition)
+    {
+        makeWindow();
+        int size = GetSystemMetrics(SM_CXVSCROLL);
+        RECT client;
+        GetClientRect(m_window, &client);
+        EXPECT_EQ(client.right, 100 - size);
+        POINT thumbEnd = onVerticalBar(2 * size - 1); // the thumb's lower edge at position 0
+        EXPECT_EQ(pixel(thumbEnd.x, thumbEnd.y), Black);
+        SetScrollPos(m_window, SB_VERT, 100, TRUE);
+        EXPECT_NE(pixel(thumbEnd.x, thumbEnd.y), Black);
+        POINT thumbStart = onVerticalBar(verticalLength() - 2 * size);
+        EXPECT_EQ(pixel(thumbStart.x, thumbStart.y), Black);
+    }
+
+    TEST_F(WindowScrollBarTest, PressesOnTheBarsAreReportedToTheWindow)
+    {
+        makeWindow();
+        POINT arrow = onVerticalBar(verticalLength() - 3);
+        runModal(
+            [&] {
+                user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, arrow.x, arrow.y);
+                user::runUntilIdle();
+                return 0;
+            },
+            { [&] {
+                user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, arrow.x, arrow.y);
+            } });
+        EXPECT_EQ(reports(WM_VSCROLL), (Reports { { SB_LINEDOWN, 0 }, { SB_ENDSCROLL, 0 } }));
+        EXPECT_EQ(noticesOf(WM_VSCROLL).at(0).lParam, 0);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+
+    TEST_F(WindowScrollBarTest, DraggingAStandardThumbTracksIt)
+    {
+        makeWindow();
+        int size = GetSystemMetrics(SM_CXVSCROLL);
+        SetScrollRange(m_window, SB_VERT, 0, verticalLength() - 3 * size, TRUE); // one position a pixel
+        POINT thumb = onVerticalBar(size + 2);
+        runModal(
+            [&] {
+                user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, thumb.x, thumb.y);
+                user::runUntilIdle();
+                return 0;
+            },
+            {
+                [&] { user::injectMouseMove(thumb.x, thumb.y + 5); },
+                [&] {
+                    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, thumb.x, thumb.y + 5);
+                },
+            });
+        EXPECT_EQ(
+            reports(WM_VSCROLL), (Reports { { SB_THUMBTRACK, 5 }, { SB_THUMBPOSITION, 5 }, { SB_ENDSCROLL, 0 } }));
+        EXPECT_EQ(GetScrollPos(m_window, SB_VERT), 0);
+    }
+
+    TEST_F(WindowScrollBarTest, AnEmptyRangeHidesTheBarAndARangeBringsItBack)
+    {
+        makeWindow();
+        SetScrollRange(m_window, SB_HORZ, 0, 0, TRUE);
+        EXPECT_FALSE(styleOf(m_window) & WS_HSCROLL);
+        RECT client;
+        GetClientRect(m_window, &client);
+        EXPECT_EQ(client.bottom, 80);
+        SetScrollRange(m_window, SB_HORZ, 0, 10, TRUE);
+        EXPECT_TRUE(styleOf(m_window) & WS_HSCROLL);
+        GetClientRect(m_window, &client);
+        EXPECT_EQ(client.bottom, 80 - GetSystemMetrics(SM_CYHSCROLL));
+    }
+
 }
 
 }
