@@ -205,3 +205,54 @@ TEST_F(Input, CaptionDragMovesAndMinimizeBoxMinimizes)
 }
 
 }
+
+namespace {
+
+LRESULT transparentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log().push_back({ window, message, wParam, lParam });
+    if (message == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(Input, TransparentWindowsPassTheMouseToTheWindowsBelowAndDisabledChildrenToTheirParent)
+{
+    HWND parent = create({ .x = 0, .y = 0, .width = 40, .height = 40 });
+    HWND below
+        = create({ .x = 0, .y = 0, .width = 20, .height = 20, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
+    WNDCLASS wndClass {};
+    wndClass.lpfnWndProc = transparentProc;
+    wndClass.lpszClassName = "Transparent";
+    ASSERT_TRUE(RegisterClass(&wndClass));
+    HWND group
+        = CreateWindow("Transparent", "", WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, parent, nullptr, nullptr, nullptr);
+    SetWindowPos(group, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND disabled
+        = create({ .x = 30, .y = 30, .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
+    EnableWindow(disabled, FALSE);
+    user::runUntilIdle();
+
+    struct Case {
+        int x, y;
+        HWND gets;
+    };
+    const Case cases[] = { { 5, 5, below }, { 25, 25, parent }, { 35, 35, parent } };
+    for (const Case& c : cases) {
+        clearLog();
+        user::advanceClock(1000);
+        click(c.x, c.y);
+        user::runUntilIdle();
+        std::vector<HWND> pressed;
+        for (const Logged& entry : log()) {
+            if (entry.message == WM_LBUTTONDOWN)
+                pressed.push_back(entry.window);
+        }
+        EXPECT_EQ(pressed, (std::vector<HWND> { c.gets })) << c.x << "," << c.y;
+        EXPECT_TRUE(entriesOf(disabled, WM_LBUTTONDOWN).empty());
+    }
+    EXPECT_EQ(WindowFromPoint({ 35, 35 }), parent);
+    EXPECT_EQ(ChildWindowFromPoint(parent, { 35, 35 }), disabled) << "it does not skip disabled windows";
+}
+
+}
