@@ -88,18 +88,18 @@ namespace {
             = commandLine && *commandLine ? std::string(commandLine) : ProgramRegistry::startingCommandLine();
         std::string error;
         auto arguments = script::splitArguments(line, error);
-        std::optional<TestWindowSpec> spec;
+        std::optional<TestWindowSetup> setup;
         if (arguments)
-            spec = parseTestWindowArguments(*arguments, error);
+            setup = parseTestWindowArguments(*arguments, error);
         kernel::Task* task = kernel::currentTask();
-        if (!spec || !task)
+        if (!setup || !task)
             return 1;
 
         WindowState state;
         state.task = task->id;
         state.instance = instance;
-        state.brush = CreateSolidBrush(spec->color);
-        state.grab = spec->grab;
+        state.brush = CreateSolidBrush(setup->color);
+        state.grab = setup->grab;
 
         WNDCLASS windowClass {};
         windowClass.style = CS_DBLCLKS;
@@ -113,10 +113,10 @@ namespace {
             return 1;
         }
 
-        DWORD style = spec->caption ? WS_OVERLAPPEDWINDOW : WS_POPUP;
-        DWORD exStyle = spec->topmost ? WS_EX_TOPMOST : 0;
-        HWND window = CreateWindowEx(exStyle, ClassName, spec->title.c_str(), style, spec->left, spec->top, spec->width,
-            spec->height, nullptr, nullptr, instance, &state);
+        DWORD style = setup->caption ? WS_OVERLAPPEDWINDOW : WS_POPUP;
+        DWORD exStyle = setup->topmost ? WS_EX_TOPMOST : 0;
+        HWND window = CreateWindowEx(exStyle, ClassName, setup->title.c_str(), style, setup->left, setup->top,
+            setup->width, setup->height, nullptr, nullptr, instance, &state);
         if (!window) {
             UnregisterClass(ClassName, instance);
             DeleteObject(state.brush);
@@ -125,7 +125,7 @@ namespace {
         states().try_emplace(idOf(window), state);
         ShowWindow(window, cmdShow);
         UpdateWindow(window);
-        for (int i = 0; i < spec->hideCursor; ++i)
+        for (int i = 0; i < setup->hideCursor; ++i)
             ShowCursor(FALSE);
         return 0;
     }

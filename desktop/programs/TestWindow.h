@@ -5,7 +5,7 @@
 #pragma once
 
 #include "desktop/Programs.h"
-#include "desktop/programs/TestWindowSpec.h"
+#include "desktop/programs/TestWindowSetup.h"
 #include "platform/user/User.h"
 
 #include <map>

@@ -1,5 +1,5 @@
 #include "desktop/Programs.h"
-#include "desktop/programs/TestWindowSpec.h"
+#include "desktop/programs/TestWindowSetup.h"
 #include "desktop/script/Arguments.h"
 #include "desktop/script/Script.h"
 #include "desktop/script/ScriptCommand.h"

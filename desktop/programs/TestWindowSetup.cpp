@@ -1,4 +1,4 @@
-#include "desktop/programs/TestWindowSpec.h"
+#include "desktop/programs/TestWindowSetup.h"
 
 #include <charconv>
 #include <string_view>
@@ -28,16 +28,16 @@ namespace {
 
 }
 
-std::optional<TestWindowSpec> parseTestWindowArguments(const std::vector<std::string>& arguments, std::string& error)
+std::optional<TestWindowSetup> parseTestWindowArguments(const std::vector<std::string>& arguments, std::string& error)
 {
     if (arguments.size() < 5) {
         error = "start window expects TITLE L T W H [color=RRGGBB] [caption] [topmost] [hidecursor=N] [grab]";
         return std::nullopt;
     }
-    TestWindowSpec spec;
-    spec.title = arguments[0];
+    TestWindowSetup setup;
+    setup.title = arguments[0];
     const char* names[] = { "left", "top", "width", "height" };
-    int* fields[] = { &spec.left, &spec.top, &spec.width, &spec.height };
+    int* fields[] = { &setup.left, &setup.top, &setup.width, &setup.height };
     for (int i = 0; i < 4; ++i) {
         int minimum = i < 2 ? -32768 : 0;
         if (!parseNumber(arguments[i + 1], minimum, 32767, *fields[i])) {
@@ -48,18 +48,18 @@ std::optional<TestWindowSpec> parseTestWindowArguments(const std::vector<std::st
     for (size_t i = 5; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
         if (option == "caption") {
-            spec.caption = true;
+            setup.caption = true;
         } else if (option == "topmost") {
-            spec.topmost = true;
+            setup.topmost = true;
         } else if (option == "grab") {
-            spec.grab = true;
+            setup.grab = true;
         } else if (option.rfind("color=", 0) == 0) {
-            if (!parseColor(option.substr(6), spec.color)) {
+            if (!parseColor(option.substr(6), setup.color)) {
                 error = "bad colour '" + std::string(option.substr(6)) + "' (expected RRGGBB in hexadecimal)";
                 return std::nullopt;
             }
         } else if (option.rfind("hidecursor=", 0) == 0) {
-            if (!parseNumber(option.substr(11), 0, 1000, spec.hideCursor)) {
+            if (!parseNumber(option.substr(11), 0, 1000, setup.hideCursor)) {
                 error = "bad count in '" + std::string(option) + "' (expected 0 to 1000)";
                 return std::nullopt;
             }
@@ -68,7 +68,7 @@ std::optional<TestWindowSpec> parseTestWindowArguments(const std::vector<std::st
             return std::nullopt;
         }
     }
-    return spec;
+    return setup;
 }
 
 std::string checkTestWindowArguments(const std::vector<std::string>& arguments)

@@ -9,7 +9,7 @@
 
 namespace desktop {
 
-struct TestWindowSpec {
+struct TestWindowSetup {
     std::string title;
     int left = 0;
     int top = 0;
@@ -23,7 +23,7 @@ struct TestWindowSpec {
 };
 
 // TITLE L T W H [color=RRGGBB] [caption] [topmost] [hidecursor=N] [grab]
-std::optional<TestWindowSpec> parseTestWindowArguments(const std::vector<std::string>& arguments, std::string& error);
+std::optional<TestWindowSetup> parseTestWindowArguments(const std::vector<std::string>& arguments, std::string& error);
 
 // What is wrong with the arguments of `start window`; empty when nothing.
 std::string checkTestWindowArguments(const std::vector<std::string>& arguments);
