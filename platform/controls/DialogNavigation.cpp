@@ -2,7 +2,9 @@
 // group order that it and the framework walk (GetNextDlgTabItem,
 // GetNextDlgGroupItem).
 #include "platform/controls/ControlGroups.h"
+#include "platform/controls/ControlPaint.h"
 #include "platform/controls/Dialog.h"
+#include "platform/controls/Label.h"
 
 #include <vector>
 
@@ -28,6 +30,11 @@ HWND childOfDialog(HWND dialog, HWND window)
         window = parent;
     }
     return nullptr;
+}
+
+bool isPushButtonCode(UINT code)
+{
+    return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
 }
 
 bool canTakeFocus(HWND control)
@@ -118,6 +125,38 @@ void cancel(HWND dialog)
         dialog, WM_COMMAND, static_cast<WPARAM>(MAKELONG(IDCANCEL, BN_CLICKED)), reinterpret_cast<LPARAM>(button));
 }
 
+// A character that picks a control by the mnemonic of its text: a button
+// is clicked, a label hands the focus on to the control after it.
+bool pickByMnemonic(HWND dialog, HWND current, uint32_t character)
+{
+    std::vector<HWND> children = childrenOf(dialog);
+    size_t count = children.size(), start = count;
+    for (size_t i = 0; i < count; ++i) {
+        if (children[i] == current)
+            start = i;
+    }
+    for (size_t step = 1; step <= count; ++step) {
+        HWND child = children[(start + step) % count];
+        if (!IsWindowVisible(child))
+            continue;
+        UINT code = dialogCode(child);
+        bool label = code & DLGC_STATIC;
+        if (label && (GetWindowLong(child, GWL_STYLE) & SS_NOPREFIX) && !(code & DLGC_BUTTON))
+            continue;
+        if (!Label(windowText(child), Prefixes::Interpret).hasMnemonic(character))
+            continue;
+        if (label) {
+            focusInDialog(dialog, GetNextDlgTabItem(dialog, child, FALSE));
+        } else if (IsWindowEnabled(child)) {
+            if (!isPushButtonCode(code))
+                focusInDialog(dialog, child);
+            SendMessage(child, BM_CLICK, 0, 0);
+        }
+        return true;
+    }
+    return false;
+}
+
 // Keys that the dialog takes for itself; false leaves the key to the control.
 bool dialogKey(HWND dialog, MSG* msg)
 {
@@ -125,9 +164,14 @@ bool dialogKey(HWND dialog, MSG* msg)
     if (code & DLGC_WANTALLKEYS)
         return false;
     HWND current = childOfDialog(dialog, msg->hwnd);
+    auto character = static_cast<uint32_t>(msg->wParam);
+    if (msg->message == WM_SYSCHAR)
+        return pickByMnemonic(dialog, current, character);
     if (msg->message == WM_CHAR) {
         // The characters of the keys the dialog answered go nowhere.
-        return (msg->wParam == '\t' && !(code & DLGC_WANTTAB)) || msg->wParam == '\r' || msg->wParam == 0x1B;
+        if ((character == '\t' && !(code & DLGC_WANTTAB)) || character == '\r' || character == 0x1B)
+            return true;
+        return !(code & DLGC_WANTCHARS) && character > ' ' && pickByMnemonic(dialog, current, character);
     }
     switch (msg->wParam) {
     case VK_TAB:
@@ -161,7 +205,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     if (!msg || !IsWindow(dialog) || !msg->hwnd || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     HWND focusBefore = GetFocus();
-    if ((msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && dialogKey(dialog, msg))
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_SYSCHAR) && dialogKey(dialog, msg))
         return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);

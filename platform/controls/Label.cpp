@@ -21,6 +21,25 @@ Label::Label(std::string_view text, Prefixes prefixes)
     }
 }
 
+std::string_view Label::mnemonic() const
+{
+    if (m_mnemonic == std::string::npos)
+        return {};
+    std::string_view all(m_text);
+    return all.substr(m_mnemonic, utf8::nextBoundary(all, m_mnemonic) - m_mnemonic);
+}
+
+bool Label::hasMnemonic(uint32_t codePoint) const
+{
+    std::string_view marked = mnemonic();
+    if (marked.empty())
+        return false;
+    auto lower = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    if (marked.size() == 1)
+        return lower(static_cast<unsigned char>(marked[0])) == lower(codePoint);
+    return marked == utf8::encode(codePoint);
+}
+
 int Label::width(HDC dc) const
 {
     return textWidth(dc, m_text);

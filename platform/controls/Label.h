@@ -17,6 +17,11 @@ public:
     Label(std::string_view text, Prefixes prefixes);
 
     const std::string& text() const { return m_text; }
+    // The character marked as the mnemonic, empty when none is.
+    std::string_view mnemonic() const;
+    // Whether a typed character picks this label's mnemonic (letters in
+    // either case).
+    bool hasMnemonic(uint32_t codePoint) const;
     int width(HDC dc) const;
     // Draws with the DC's colours and background mode, top left at x, y.
     void draw(HDC dc, int x, int y) const;

@@ -463,6 +463,39 @@ namespace {
         DestroyWindow(dialog);
     }
 
+    TEST_F(DialogTest, MnemonicsPickTheirControls)
+    {
+        kernel::DialogTemplate t = formTemplate();
+        t.items.insert(t.items.begin(), test::item("STATIC", "&Name:", Label, SS_LEFT, 4, 70, 30, 8));
+        t.items[1 + 3].text = "&Apply";
+        t.items[1 + 4].text = "C&heck";
+        m_instance = instanceWith({ { 9, t } });
+        std::vector<int> focus;
+        UINT checked = 0;
+        auto alt = [this](UINT key) {
+            return [this, key] {
+                user::injectKey(VK_MENU, user::KeyAction::Press);
+                injectKeyStroke(key);
+                user::injectKey(VK_MENU, user::KeyAction::Release);
+            };
+        };
+        int result = run(9,
+            {
+                alt('H'),
+                [&] {
+                    focus.push_back(focusedId());
+                    checked = IsDlgButtonChecked(dialogLog().dialog, Check);
+                },
+                alt('N'),
+                [&] { focus.push_back(focusedId()); },
+                [this] { injectKeyStroke(VK_TAB); }, // on to OK, a push button
+                [this] { injectText("a"); },
+            });
+        EXPECT_EQ(focus, (std::vector<int> { Check, Name }));
+        EXPECT_EQ(checked, 1u);
+        EXPECT_EQ(result, Apply);
+    }
+
     TEST_F(DialogTest, ADialogOfATopmostOwnerShowsAboveIt)
     {
         HWND strip = CreateWindowEx(WS_EX_TOPMOST, "ControlsTestParent", "strip", WS_POPUP | WS_VISIBLE, 0, 0, 640, 24,
