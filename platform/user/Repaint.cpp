@@ -58,8 +58,6 @@ namespace {
                 if (!frame.isEmpty() || (!area && hasFrameArea(window)))
                     window.framePending = true;
             }
-            if (flags & RDW_INTERNALPAINT)
-                window.internalPaint = true;
         } else if (flags & RDW_VALIDATE) {
             if (area)
                 window.update.subtract(*area);
@@ -74,6 +72,8 @@ namespace {
             if (flags & RDW_NOINTERNALPAINT)
                 window.internalPaint = false;
         }
+        if (flags & RDW_INTERNALPAINT)
+            window.internalPaint = true;
         if (!childrenIncluded(window, flags) || window.iconic)
             return;
         std::vector<std::shared_ptr<Window>> children = window.children;

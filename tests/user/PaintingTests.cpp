@@ -166,3 +166,54 @@ TEST_F(Painting, CaptionFrameAndClientOfAnOverlappedWindow)
 }
 
 }
+
+namespace {
+
+TEST_F(Painting, RedrawFlagsDecideWhatIsPaintedAndWhen)
+{
+    struct Case {
+        const char* name;
+        DWORD parentStyle;
+        UINT first; // a RedrawWindow before, or 0
+        UINT flags;
+        std::vector<UINT> duringCall; // the parent's, of WM_NCPAINT, WM_ERASEBKGND, WM_PAINT
+        std::vector<UINT> afterIdle;
+        bool childPaints;
+    };
+    const std::vector<Case> cases = {
+        { "invalidate", 0, 0, RDW_INVALIDATE, {}, { WM_PAINT }, true },
+        { "erase now", 0, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW, { WM_ERASEBKGND }, { WM_PAINT }, true },
+        { "frame now", 0, 0, RDW_INVALIDATE | RDW_FRAME | RDW_ERASENOW, { WM_NCPAINT }, { WM_PAINT }, true },
+        { "update now", 0, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, { WM_PAINT, WM_ERASEBKGND }, {}, true },
+        { "internal paint", 0, 0, RDW_INTERNALPAINT, {}, { WM_PAINT }, true },
+        { "validated again", 0, RDW_INVALIDATE | RDW_ERASE, RDW_VALIDATE | RDW_NOCHILDREN, {}, {}, true },
+        { "erase suppressed", 0, RDW_INVALIDATE | RDW_ERASE, RDW_VALIDATE | RDW_NOERASE | RDW_NOCHILDREN, {}, {},
+            true },
+        { "children clipped", WS_CLIPCHILDREN, 0, RDW_INVALIDATE, {}, { WM_PAINT }, false },
+        { "no children", 0, 0, RDW_INVALIDATE | RDW_NOCHILDREN, {}, { WM_PAINT }, false },
+        { "all children", WS_CLIPCHILDREN, 0, RDW_INVALIDATE | RDW_ALLCHILDREN, {}, { WM_PAINT }, true },
+    };
+    const std::vector<UINT> painting { WM_NCPAINT, WM_ERASEBKGND, WM_PAINT };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND parent = create(
+            { .x = 0, .y = 0, .width = 30, .height = 30, .style = WS_POPUP | WS_BORDER | WS_VISIBLE | c.parentStyle });
+        HWND child
+            = create({ .x = 0, .y = 0, .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
+        user::runUntilIdle();
+        if (c.first)
+            RedrawWindow(parent, nullptr, nullptr, c.first);
+        clearLog();
+        RedrawWindow(parent, nullptr, nullptr, c.flags);
+        EXPECT_EQ(messagesOf(parent, painting), c.duringCall);
+        bool childPainted = !entriesOf(child, WM_PAINT).empty();
+        clearLog();
+        user::runUntilIdle();
+        EXPECT_EQ(messagesOf(parent, painting), c.afterIdle);
+        childPainted = childPainted || !entriesOf(child, WM_PAINT).empty();
+        EXPECT_EQ(childPainted, c.childPaints);
+        DestroyWindow(parent);
+    }
+}
+
+}
