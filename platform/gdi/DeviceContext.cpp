@@ -54,10 +54,11 @@ DeviceContext* lookupDC(HDC dc)
 }
 
 namespace {
+    // Never destroyed: contexts still in the handle table are deleted at exit.
     std::vector<void*>& recycledContexts()
     {
-        static std::vector<void*> recycled;
-        return recycled;
+        static auto* recycled = new std::vector<void*>();
+        return *recycled;
     }
 }
 
@@ -319,7 +320,10 @@ LogicalPalette* DeviceContext::palette()
     return lookup<LogicalPalette>(stockObject(DEFAULT_PALETTE));
 }
 
-Paint DeviceContext::penPaint() { return penPaint(pen()); }
+Paint DeviceContext::penPaint()
+{
+    return penPaint(pen());
+}
 
 Paint DeviceContext::penPaint(const Pen* selected)
 {

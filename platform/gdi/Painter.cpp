@@ -176,7 +176,13 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
                 }
                 Unit* row = m_surface->row<Unit>(y);
                 if (form.writesConstant()) {
-                    std::fill(row + l, row + r, Unit(form.flip & mask));
+                    const Unit value = Unit(form.flip & mask);
+                    if (r - l <= 8) {
+                        for (int x = l; x < r; ++x)
+                            row[x] = value;
+                    } else {
+                        std::fill(row + l, row + r, value);
+                    }
                     continue;
                 }
                 for (int x = l; x < r; ++x)
@@ -384,7 +390,8 @@ void Painter::transfer(
             && m_surface->stride() == size_t(count) * unit;
         if (wholeRows) {
             // Rows that follow each other in both surfaces move as one block.
-            std::memmove(m_surface->rowBytes(part.top), direct->rowBytes(sy), m_surface->stride() * size_t(part.height()));
+            std::memmove(
+                m_surface->rowBytes(part.top), direct->rowBytes(sy), m_surface->stride() * size_t(part.height()));
         } else if (copyRows) {
             for (int y = part.top; y < part.bottom; ++y) {
                 std::memmove(m_surface->rowBytes(y) + size_t(part.left) * unit,

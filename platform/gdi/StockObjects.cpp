@@ -94,7 +94,8 @@ void ensureStockObjects()
     StockTable& stock = table();
     // They are made together and only a cleared table takes them away, so
     // the one made last stands for all.
-    if (Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap)); bitmap && bitmap->isStock())
+    if (Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap));
+        bitmap && bitmap->isStock())
         return;
     for (int index = 0; index < StockCount; ++index) {
         if (!isLive(stock.handles[size_t(index)]))
