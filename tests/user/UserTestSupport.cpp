@@ -104,26 +104,27 @@ void UserSession::TearDown()
     gdi::destroyDisplay();
 }
 
-HWND UserSession::create(const WindowSpec& spec)
+HWND UserSession::create(const WindowSetup& setup)
 {
     std::string name = "TestClass" + std::to_string(++m_classes);
     WNDCLASS wndClass {};
-    wndClass.style = spec.classStyle;
+    wndClass.style = setup.classStyle;
     wndClass.lpfnWndProc = recordingProc;
-    wndClass.hCursor = spec.cursor;
-    wndClass.hIcon = spec.icon;
-    if (!spec.noBrush) {
-        wndClass.hbrBackground = CreateSolidBrush(spec.brush);
+    wndClass.hCursor = setup.cursor;
+    wndClass.hIcon = setup.icon;
+    if (!setup.noBrush) {
+        wndClass.hbrBackground = CreateSolidBrush(setup.brush);
         m_brushes.push_back(wndClass.hbrBackground);
     }
     wndClass.lpszClassName = name.c_str();
     EXPECT_NE(RegisterClass(&wndClass), 0);
     // The colour is known before the first message arrives.
-    PaintColor color { !spec.noPaint, spec.paint };
+    PaintColor color { !setup.noPaint, setup.paint };
     user::setWindowCreateHook([color](HWND created) { paintColors()[created] = color; });
     HWND window = nullptr;
-    window = CreateWindowEx(spec.exStyle, name.c_str(), spec.title, spec.style, spec.x, spec.y, spec.width, spec.height,
-        spec.parent, (spec.style & WS_CHILD) ? reinterpret_cast<HMENU>(uintptr_t { 100 }) : nullptr, nullptr, nullptr);
+    window = CreateWindowEx(setup.exStyle, name.c_str(), setup.title, setup.style, setup.x, setup.y, setup.width,
+        setup.height, setup.parent, (setup.style & WS_CHILD) ? reinterpret_cast<HMENU>(uintptr_t { 100 }) : nullptr,
+        nullptr, nullptr);
     user::setWindowCreateHook(nullptr);
     return window;
 }

@@ -34,7 +34,7 @@ constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Yellow = RGB(255, 255, 0);
 
-struct WindowSpec {
+struct WindowSetup {
     int x = 0, y = 0, width = 20, height = 20;
     DWORD style = WS_POPUP | WS_VISIBLE;
     DWORD exStyle = 0;
@@ -55,7 +55,7 @@ protected:
     void TearDown() override;
     void startScreen(int width, int height, int depth);
 
-    HWND create(const WindowSpec& spec);
+    HWND create(const WindowSetup& setup);
     COLORREF pixel(int x, int y) const;
     // Draws straight onto the screen, as a program does through "DISPLAY".
     void ink(int left, int top, int right, int bottom, COLORREF color);
