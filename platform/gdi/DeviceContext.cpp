@@ -99,6 +99,7 @@ HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
     if (!value)
         return nullptr;
     raw->m_handle = value;
+    raw->m_stock = initial;
     DCState& state = raw->m_state;
     state.pen = initial.pen;
     state.brush = initial.brush;
@@ -120,7 +121,7 @@ void DeviceContext::releaseSelections(const DCState& state)
         = { { state.pen, HandleKind::Pen }, { state.brush, HandleKind::Brush }, { state.font, HandleKind::Font },
               { state.palette, HandleKind::Palette }, { state.bitmap, HandleKind::Bitmap } };
     for (auto [value, kind] : slots) {
-        GdiObject* object = value ? objectOf(value, kind) : nullptr;
+        GdiObject* object = value && !isInitialStock(value) ? objectOf(value, kind) : nullptr;
         if (!object)
             continue;
         object->removeSelection();
@@ -133,8 +134,10 @@ void DeviceContext::releaseSelections(const DCState& state)
 // bitmap another context holds now, gives way to the stock default.
 void DeviceContext::adoptSelections(DCState& state)
 {
-    const InitialSelections initial = initialSelections();
+    const InitialSelections initial = m_stock;
     auto adopt = [&](uint32_t& value, HandleKind kind, uint32_t fallback) {
+        if (value == fallback)
+            return;
         GdiObject* object = objectOf(value, kind);
         if (!object) {
             value = fallback;
@@ -156,6 +159,8 @@ void DeviceContext::adoptSelections(DCState& state)
         state.bitmap = initial.bitmap;
         bitmap = static_cast<Bitmap*>(objectOf(state.bitmap, HandleKind::Bitmap));
     }
+    if (isInitialStock(state.bitmap))
+        return;
     bitmap->addSelection();
     if (!bitmap->isStock())
         bitmap->selectedInto = m_handle;
@@ -289,14 +294,17 @@ int DeviceContext::selectClip(const Region* device)
 
 std::optional<Painter> DeviceContext::painter()
 {
+    std::optional<Painter> result;
     Surface* target = surface();
     if (!target)
-        return std::nullopt;
+        return result;
     if (m_kind != DCKind::Window && !m_state.clip)
-        return Painter(*target, target->bounds());
-    if (m_kind != DCKind::Window && clipWithin(target->bounds()))
-        return Painter(*target, *m_state.clip);
-    return Painter(*target, effectiveClip());
+        result.emplace(*target, target->bounds());
+    else if (m_kind != DCKind::Window && clipWithin(target->bounds()))
+        result.emplace(*target, *m_state.clip);
+    else
+        result.emplace(*target, effectiveClip());
+    return result;
 }
 
 Pen* DeviceContext::pen()
@@ -389,9 +397,9 @@ std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
 uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind)
 {
     uint32_t previous = slot;
-    if (GdiObject* old = objectOf(previous, kind))
+    if (GdiObject* old = isInitialStock(previous) ? nullptr : objectOf(previous, kind))
         old->removeSelection();
-    if (GdiObject* chosen = objectOf(value, kind))
+    if (GdiObject* chosen = isInitialStock(value) ? nullptr : objectOf(value, kind))
         chosen->addSelection();
     slot = value;
     return previous;

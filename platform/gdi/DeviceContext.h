@@ -7,6 +7,7 @@
 #include "platform/gdi/Device.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Painter.h"
+#include "platform/gdi/StockObjects.h"
 
 #include <memory>
 #include <optional>
@@ -106,6 +107,13 @@ public:
 private:
     DeviceContext(DCKind kind, std::shared_ptr<Device> device);
     bool clipWithin(const IntRect& bounds) const;
+    // The stock objects a context starts with need no selection counts:
+    // they are never deleted.
+    bool isInitialStock(uint32_t value) const
+    {
+        return value == m_stock.pen || value == m_stock.brush || value == m_stock.font || value == m_stock.palette
+            || value == m_stock.bitmap;
+    }
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
     void releaseSelections(const DCState& state);
     void adoptSelections(DCState& state);
@@ -113,6 +121,7 @@ private:
     DCKind m_kind;
     std::shared_ptr<Device> m_device;
     uint32_t m_handle = 0;
+    InitialSelections m_stock {};
     IntPoint m_origin;
     Region m_visible;
     DCState m_state;

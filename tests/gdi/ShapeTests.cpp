@@ -71,8 +71,9 @@ namespace {
             for (int y = 0; y < 12; ++y) {
                 for (int x = 0; x < 16; ++x) {
                     bool inBox = x >= 2 && x < 14 && y >= 1 && y < 11;
-                    if (!inBox)
+                    if (!inBox) {
                         EXPECT_EQ(at(x, y), ' ') << x << "," << y;
+                    }
                     EXPECT_EQ(at(x, y), at(15 - x, y)) << "mirrored across " << x << "," << y;
                     EXPECT_EQ(at(x, y), at(x, 11 - y)) << "mirrored along " << x << "," << y;
                 }
