@@ -259,6 +259,9 @@ bool DeviceContext::clipWithin(const IntRect& bounds) const
 
 int DeviceContext::clipComplexity()
 {
+    Surface* target = surface();
+    if (target && m_kind != DCKind::Window && m_state.clip && clipWithin(target->bounds()))
+        return m_state.clip->complexity();
     return effectiveClip().complexity();
 }
 

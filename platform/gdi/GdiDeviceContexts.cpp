@@ -3,7 +3,6 @@
 #include "platform/gdi/DisplayDevice.h"
 #include "platform/gdi/Gdi.h"
 
-#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -22,7 +21,8 @@ bool namesDisplay(LPCSTR name)
     if (!name)
         return false;
     for (const char* expected = "DISPLAY"; *expected; ++name, ++expected) {
-        if (std::toupper(static_cast<unsigned char>(*name)) != *expected)
+        const char c = *name >= 'a' && *name <= 'z' ? char(*name - 'a' + 'A') : *name;
+        if (c != *expected)
             return false;
     }
     return *name == 0;
