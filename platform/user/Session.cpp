@@ -169,9 +169,15 @@ void runUntilIdle()
 
 void injectMouseMove(int x, int y)
 {
+    // A mouse that does not move reports nothing; a move to where the
+    // pointer already is would otherwise draw a dot under a wide pen.
+    POINT before = Cursors::the().position();
+    POINT after = Cursors::the().moveTo(x, y);
+    if (after.x == before.x && after.y == before.y)
+        return;
     InputEvent event;
     event.kind = InputEvent::Kind::Move;
-    event.point = Cursors::the().moveTo(x, y);
+    event.point = after;
     queueInput(event);
 }
 

@@ -57,6 +57,11 @@ TEST_F(Input, CaptureGetsEveryMouseMessageInClientCoordinatesWithoutSetCursor)
     ASSERT_EQ(setCursor.size(), 1u);
     EXPECT_EQ(LOWORD(setCursor[0].lParam), HTCLIENT);
     EXPECT_EQ(HIWORD(setCursor[0].lParam), WM_MOUSEMOVE);
+
+    clearLog();
+    user::injectMouseMove(45, 15);
+    user::runUntilIdle();
+    EXPECT_TRUE(entriesOf(other, WM_MOUSEMOVE).empty()) << "a mouse that does not move reports nothing";
 }
 
 TEST_F(Input, DisablingTakesTheCaptureAndDisabledWindowsGetNoInput)
