@@ -59,6 +59,34 @@ Extent extentOf(IntPoint corner, int width, int height)
     return extent;
 }
 
+// Both contexts of a block transfer, checked: the destination can be
+// painted and the source has pixels.
+struct TransferEnds {
+    DeviceContext* target;
+    DeviceContext* origin;
+    Surface* source;
+    std::optional<Painter> painter;
+};
+
+std::optional<TransferEnds> transferEnds(HDC dest, HDC src)
+{
+    DeviceContext* target = lookupDC(dest);
+    DeviceContext* origin = lookupDC(src);
+    Surface* source = origin ? origin->surface() : nullptr;
+    if (!target || !source)
+        return std::nullopt;
+    std::optional<Painter> painter = target->painter();
+    if (!painter)
+        return std::nullopt;
+    return TransferEnds { target, origin, source, std::move(painter) };
+}
+
+// The destination's brush where the operation uses a pattern; none when that brush draws nothing.
+std::optional<Paint> patternFor(DeviceContext& target, uint8_t index)
+{
+    return rop3UsesPattern(index) ? target.brushPaint() : Paint::solid(0);
+}
+
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -121,16 +149,11 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop)
 {
-    DeviceContext* target = lookupDC(dest);
     const uint8_t index = rop3Index(rop);
-    if (!target)
-        return FALSE;
-    if (!rop3UsesSource(index))
+    if (lookupDC(dest) && !rop3UsesSource(index))
         return PatBlt(dest, x, y, width, height, rop);
-    DeviceContext* origin = lookupDC(src);
-    Surface* sourceSurface = origin ? origin->surface() : nullptr;
-    auto painter = target->painter();
-    if (!sourceSurface || !painter)
+    std::optional<TransferEnds> ends = transferEnds(dest, src);
+    if (!ends)
         return FALSE;
     if (width < 0) {
         x += width;
@@ -142,23 +165,21 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         srcY += height;
         height = -height;
     }
-    const IntPoint to = target->toSurface(x, y), from = origin->toSurface(srcX, srcY);
+    const IntPoint to = ends->target->toSurface(x, y), from = ends->origin->toSurface(srcX, srcY);
     // Only what the source has can be copied.
     const IntRect sourceArea
-        = IntRect { from.x, from.y, from.x + width, from.y + height }.intersected(sourceSurface->bounds());
-    if (sourceArea.isEmpty())
+        = IntRect { from.x, from.y, from.x + width, from.y + height }.intersected(ends->source->bounds());
+    std::optional<Paint> pattern = patternFor(*ends->target, index);
+    if (sourceArea.isEmpty() || !pattern)
         return TRUE;
     const IntRect destArea = sourceArea.translated(to.x - from.x, to.y - from.y);
-    std::optional<Paint> pattern = rop3UsesPattern(index) ? target->brushPaint() : Paint::solid(0);
-    if (!pattern)
-        return TRUE;
-    SurfaceSource source(*sourceSurface, *origin, *target);
+    SurfaceSource source(*ends->source, *ends->origin, *ends->target);
     IntPoint sourceOrigin { sourceArea.left, sourceArea.top };
-    if (sourceSurface == &painter->surface() && !destArea.intersected(sourceArea).isEmpty()) {
+    if (ends->source == &ends->painter->surface() && !destArea.intersected(sourceArea).isEmpty()) {
         source.isolate(sourceArea);
         sourceOrigin = {};
     }
-    painter->transfer(destArea, source, sourceOrigin, &*pattern, index);
+    ends->painter->transfer(destArea, source, sourceOrigin, &*pattern, index);
     return TRUE;
 }
 
@@ -167,29 +188,24 @@ BOOL StretchBlt(
 {
     if (width == srcWidth && height == srcHeight)
         return BitBlt(dest, x, y, width, height, src, srcX, srcY, rop);
-    DeviceContext* target = lookupDC(dest);
     const uint8_t index = rop3Index(rop);
-    if (!target)
-        return FALSE;
-    if (!rop3UsesSource(index))
+    if (lookupDC(dest) && !rop3UsesSource(index))
         return PatBlt(dest, x, y, width, height, rop);
-    DeviceContext* origin = lookupDC(src);
-    Surface* sourceSurface = origin ? origin->surface() : nullptr;
-    auto painter = target->painter();
-    if (!sourceSurface || !painter || srcWidth == 0 || srcHeight == 0)
+    std::optional<TransferEnds> ends = transferEnds(dest, src);
+    if (!ends || srcWidth == 0 || srcHeight == 0)
         return FALSE;
-    const Extent to = extentOf(target->toSurface(x, y), width, height);
-    const Extent from = extentOf(origin->toSurface(srcX, srcY), srcWidth, srcHeight);
-    std::optional<Paint> pattern = rop3UsesPattern(index) ? target->brushPaint() : Paint::solid(0);
+    const Extent to = extentOf(ends->target->toSurface(x, y), width, height);
+    const Extent from = extentOf(ends->origin->toSurface(srcX, srcY), srcWidth, srcHeight);
+    std::optional<Paint> pattern = patternFor(*ends->target, index);
     if (!pattern || to.rect.isEmpty())
         return TRUE;
-    SurfaceSource source(*sourceSurface, *origin, *target);
+    SurfaceSource source(*ends->source, *ends->origin, *ends->target);
     IntRect sourceRect = from.rect;
-    if (sourceSurface == &painter->surface()) {
+    if (ends->source == &ends->painter->surface()) {
         source.isolate(sourceRect);
         sourceRect = sourceRect.translated(-std::max(sourceRect.left, 0), -std::max(sourceRect.top, 0));
     }
-    painter->stretch(to.rect, to.mirrorX != from.mirrorX, to.mirrorY != from.mirrorY, source, sourceRect,
-        stretchModeOf(target->state().stretchMode), &*pattern, index);
+    ends->painter->stretch(to.rect, to.mirrorX != from.mirrorX, to.mirrorY != from.mirrorY, source, sourceRect,
+        stretchModeOf(ends->target->state().stretchMode), &*pattern, index);
     return TRUE;
 }

@@ -74,6 +74,32 @@ IntRect surfaceRect(DeviceContext& context, int left, int top, int right, int bo
     return { corner.x, corner.y, corner.x + logical.width(), corner.y + logical.height() };
 }
 
+// A closed figure on the surface: the outline between `outer` and `inner`
+// in the pen, the inside in the brush. Without a pen there is no outline
+// and the figure ends one pixel short on the right and at the bottom.
+struct Figure {
+    IntRect outer;
+    IntRect inner;
+    std::optional<Paint> line;
+    std::optional<Paint> fill;
+    int rop2;
+};
+
+Figure figureOf(DeviceContext& context, int left, int top, int right, int bottom)
+{
+    const IntRect box = surfaceRect(context, left, top, right, bottom);
+    Figure figure { {}, {}, std::nullopt, context.brushPaint(), context.state().rop2 };
+    Pen* pen = context.pen();
+    if (!pen || pen->isNull()) {
+        figure.outer = figure.inner = { box.left, box.top, box.right - 1, box.bottom - 1 };
+        return figure;
+    }
+    figure.outer = outlineBounds(box, *pen);
+    figure.inner = shrunk(figure.outer, pen->width());
+    figure.line = context.penPaint(pen);
+    return figure;
+}
+
 }
 
 DWORD MoveTo(HDC dc, int x, int y)
@@ -127,31 +153,21 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     auto painter = context->painter();
     if (!painter)
         return TRUE;
-    const IntRect box = surfaceRect(*context, left, top, right, bottom);
-    const int rop2 = context->state().rop2;
-    std::optional<Paint> fill = context->brushPaint();
-    Pen* pen = context->pen();
-    if (!pen || pen->isNull()) {
-        // Without an outline the figure ends one pixel short on the right and at the bottom.
-        if (fill)
-            painter->fillRect({ box.left, box.top, box.right - 1, box.bottom - 1 }, *fill, rop2);
+    const Figure figure = figureOf(*context, left, top, right, bottom);
+    const IntRect& outer = figure.outer;
+    const IntRect& inner = figure.inner;
+    if (figure.line && inner.isEmpty()) {
+        painter->fillRect(outer, *figure.line, figure.rop2);
         return TRUE;
     }
-    const IntRect outer = outlineBounds(box, *pen);
-    if (outer.isEmpty())
-        return TRUE;
-    const IntRect inner = shrunk(outer, pen->width());
-    const Paint line = context->penPaint();
-    if (inner.isEmpty()) {
-        painter->fillRect(outer, line, rop2);
-        return TRUE;
+    if (figure.line) {
+        painter->fillRect({ outer.left, outer.top, outer.right, inner.top }, *figure.line, figure.rop2);
+        painter->fillRect({ outer.left, inner.bottom, outer.right, outer.bottom }, *figure.line, figure.rop2);
+        painter->fillRect({ outer.left, inner.top, inner.left, inner.bottom }, *figure.line, figure.rop2);
+        painter->fillRect({ inner.right, inner.top, outer.right, inner.bottom }, *figure.line, figure.rop2);
     }
-    painter->fillRect({ outer.left, outer.top, outer.right, inner.top }, line, rop2);
-    painter->fillRect({ outer.left, inner.bottom, outer.right, outer.bottom }, line, rop2);
-    painter->fillRect({ outer.left, inner.top, inner.left, inner.bottom }, line, rop2);
-    painter->fillRect({ inner.right, inner.top, outer.right, inner.bottom }, line, rop2);
-    if (fill)
-        painter->fillRect(inner, *fill, rop2);
+    if (figure.fill)
+        painter->fillRect(inner, *figure.fill, figure.rop2);
     return TRUE;
 }
 
@@ -163,19 +179,9 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
     auto painter = context->painter();
     if (!painter)
         return TRUE;
-    const IntRect box = surfaceRect(*context, left, top, right, bottom);
-    const int rop2 = context->state().rop2;
-    std::optional<Paint> fill = context->brushPaint();
-    Pen* pen = context->pen();
-    if (!pen || pen->isNull()) {
-        IntRect area { box.left, box.top, box.right - 1, box.bottom - 1 };
-        if (fill)
-            painter->drawEllipse(area, area, nullptr, &*fill, rop2);
-        return TRUE;
-    }
-    const IntRect outer = outlineBounds(box, *pen);
-    const Paint line = context->penPaint();
-    painter->drawEllipse(outer, shrunk(outer, pen->width()), &line, fill ? &*fill : nullptr, rop2);
+    const Figure figure = figureOf(*context, left, top, right, bottom);
+    painter->drawEllipse(figure.outer, figure.inner, figure.line ? &*figure.line : nullptr,
+        figure.fill ? &*figure.fill : nullptr, figure.rop2);
     return TRUE;
 }
 
