@@ -177,6 +177,16 @@ TEST_F(ProgramEndToEnd, PenModeDrawsAndTheStripShowsIt)
     EXPECT_EQ(shot("normal.png").at(200, 150), 0x000000u) << "the ink stays when pen mode ends";
 }
 
+TEST_F(ProgramEndToEnd, AClickWithoutAMoveLeavesNoInk)
+{
+    writeIni("[Settings]\r\nSize=20\r\n");
+    play("click_no_ink.orv");
+    RgbImage screen = shot("click.png");
+    uint32_t background = screen.at(400, 400);
+    for (auto [x, y] : { std::pair { 200, 200 }, std::pair { 300, 300 } })
+        EXPECT_EQ(screen.at(x, y), background) << "ink at " << x << "," << y;
+}
+
 TEST_F(ProgramEndToEnd, AboutBoxOpensFromTheStripAndClosesWithEscape)
 {
     play("about.orv");
