@@ -23,6 +23,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int bitCount() const { return m_bitCount; }
+    bool isTopDown() const { return m_topDown; }
+    // The row, counted from the top of the image, of scan line `scan`.
+    int topRowOfScan(int scan) const { return m_topDown ? scan : m_height - 1 - scan; }
     size_t stride() const { return m_stride; }
     size_t imageSize() const { return m_stride * size_t(m_height); }
     // Entries of the colour table that follows the header.

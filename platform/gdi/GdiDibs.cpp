@@ -66,9 +66,10 @@ public:
             m_rgbOfIndex[i] = m_colors.rgbOf(i & surface.info().valueMask);
     }
 
-    void encode(int y, uint8_t* out, size_t stride) const
+    // One row of `dibWidth` pixels; columns the bitmap lacks stay zero.
+    void encode(int y, uint8_t* out, size_t stride, int dibWidth) const
     {
-        const int width = std::min<int>(m_surface.width(), int(stride * 8 / size_t(m_bitCount)));
+        const int width = std::min(m_surface.width(), dibWidth);
         // Every pixel's bits are written below; only the padding needs clearing.
         const size_t used = (size_t(width) * size_t(m_bitCount) + 7) / 8;
         std::memset(out + used, 0, stride - used);
@@ -173,26 +174,38 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits
         return surface.height();
     }
     header.biCompression = BI_RGB;
-    fillHeader(header, surface);
+    // The caller's buffer is laid out by the size it asks for; a query is answered with the bitmap's.
+    if (!bits || header.biWidth == 0 || header.biHeight == 0)
+        fillHeader(header, surface);
     std::optional<DibLayout> layout = DibLayout::of(header);
     if (!layout)
         return 0;
+    header.biPlanes = 1;
+    header.biSizeImage = DWORD(layout->imageSize());
     ColorMatcher colors = matcherFor(context, surface.format());
     std::vector<COLORREF> table = colorTableFor(surface, layout->bitCount(), colors);
     writeColorTable(*info, table, usage);
     if (!bits)
         return surface.height();
-    if (startScan >= UINT(surface.height()) || scanLines == 0)
+    if (startScan >= UINT(layout->height()) || scanLines == 0)
         return 0;
-    const int count = std::min<int>(int(scanLines), surface.height() - int(startScan));
+    const int count = std::min<int>(int(scanLines), layout->height() - int(startScan));
     RowEncoder encoder(surface, layout->bitCount(), table, colors);
     auto* out = static_cast<uint8_t*>(bits);
-    for (int y = 0; y < surface.height(); ++y) {
-        int64_t row = layout->bufferRow(y, int(startScan), count);
-        if (row >= 0)
-            encoder.encode(y, out + size_t(row) * layout->stride(), layout->stride());
+    int copied = 0;
+    // Scan line 0 is the bitmap's bottom row in a bottom-up DIB, its top row in a top-down one.
+    for (int k = 0; k < count; ++k) {
+        const int scan = int(startScan) + k;
+        const int y = layout->isTopDown() ? scan : surface.height() - 1 - scan;
+        uint8_t* row = out + size_t(k) * layout->stride();
+        if (y < 0 || y >= surface.height()) {
+            std::memset(row, 0, layout->stride());
+            continue;
+        }
+        encoder.encode(y, row, layout->stride(), layout->width());
+        ++copied;
     }
-    return count;
+    return copied;
 }
 
 int SetDIBits(
@@ -210,17 +223,23 @@ int SetDIBits(
     ColorMatcher colors = matcherFor(context, surface.format());
     DibSource source(*layout, static_cast<const uint8_t*>(bits), int(startScan), count,
         dibColorTable(*info, *layout, usage, context ? context->palette() : nullptr), colors);
-    const IntRect rows = source.bounds().intersected(surface.bounds());
-    std::vector<uint32_t> values(size_t(std::max(rows.width(), 0)));
-    for (int y = rows.top; y < rows.bottom; ++y) {
-        source.fetch(0, y, rows.width(), values.data());
+    const int width = std::min(layout->width(), surface.width());
+    std::vector<uint32_t> values(static_cast<size_t>(width));
+    int copied = 0;
+    for (int k = 0; k < count; ++k) {
+        const int scan = int(startScan) + k;
+        const int y = layout->isTopDown() ? scan : surface.height() - 1 - scan;
+        if (y < 0 || y >= surface.height())
+            continue;
+        source.fetch(0, layout->topRowOfScan(scan), width, values.data());
         withPixelUnit(surface.format(), [&]<class Unit>(Unit*) {
             Unit* row = surface.row<Unit>(y);
-            for (int x = 0; x < rows.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 row[x] = Unit(values[size_t(x)] & surface.info().valueMask);
         });
+        ++copied;
     }
-    return count;
+    return copied;
 }
 
 int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int srcX, int srcY, UINT startScan, UINT scanLines,

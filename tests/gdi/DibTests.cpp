@@ -1,3 +1,4 @@
+#include "platform/gdi/GdiObjects.h"
 #include "tests/gdi/GdiTestSupport.h"
 
 #include <cstring>
@@ -123,6 +124,36 @@ namespace {
         rle.header.biCompression = BI_RLE8;
         rle.header.biBitCount = 3;
         EXPECT_EQ(GetDIBits(dc, bitmap, 0, 4, bits, rle.info(), DIB_RGB_COLORS), 0);
+        DeleteObject(bitmap);
+    }
+
+    // The buffer is laid out by the header the caller gives, whatever the bitmap's size; scan
+    // line 0 is the bitmap's bottom row either way.
+    TEST_F(ScreenTest, DibsSmallerThanTheBitmapStayInTheirBufferAndMeetItAtTheBottom)
+    {
+        useScreen(4, 4, 8);
+        HDC dc = displayDC();
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 6, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                lookup<Bitmap>(bitmap)->surface->setPixel(x, y, uint32_t(10 * y + x));
+        DibInfo small = headerFor(2, 2, 8);
+        std::vector<uint8_t> bits(8 + 4, 0xEE);
+        EXPECT_EQ(GetDIBits(dc, bitmap, 0, 2, bits.data(), small.info(), DIB_RGB_COLORS), 2);
+        EXPECT_EQ(small.header.biWidth, 2);
+        EXPECT_EQ(small.header.biSizeImage, 8u);
+        const std::vector<uint8_t> expected { 40, 41, 0, 0, 30, 31, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE };
+        EXPECT_EQ(bits, expected);
+
+        const uint8_t row[4] = { 7, 8, 0, 0 };
+        DibInfo one = headerFor(2, 1, 8);
+        for (int i = 0; i < 256; ++i)
+            one.colors[i] = { BYTE(i == 8 ? 255 : 0), 0, BYTE(i == 7 ? 255 : 0), 0 };
+        EXPECT_EQ(SetDIBits(dc, bitmap, 0, 1, row, one.info(), DIB_RGB_COLORS), 1);
+        EXPECT_EQ(lookup<Bitmap>(bitmap)->surface->pixel(0, 4), 249u);
+        EXPECT_EQ(lookup<Bitmap>(bitmap)->surface->pixel(1, 4), 252u);
+        EXPECT_EQ(lookup<Bitmap>(bitmap)->surface->pixel(2, 4), 42u);
+        EXPECT_EQ(lookup<Bitmap>(bitmap)->surface->pixel(0, 0), 0u);
         DeleteObject(bitmap);
     }
 
