@@ -79,6 +79,15 @@ public:
             && (m_surface.format() == PixelFormat::Rgb32 || m_surface.format() == PixelFormat::Rgb24)) {
             const uint32_t* row = m_surface.row<uint32_t>(y);
             int x = 0;
+            // Two pixels go out as one 8-byte store of their six bytes; the two bytes too many
+            // are overwritten by the next store, so this stops while a pixel follows.
+            for (; x + 5 <= width; x += 4) {
+                const uint64_t first = uint64_t(row[x] & 0xFFFFFF) | (uint64_t(row[x + 1] & 0xFFFFFF) << 24);
+                const uint64_t second = uint64_t(row[x + 2] & 0xFFFFFF) | (uint64_t(row[x + 3] & 0xFFFFFF) << 24);
+                std::memcpy(out, &first, sizeof first);
+                std::memcpy(out + 6, &second, sizeof second);
+                out += 12;
+            }
             for (; x < width; ++x) {
                 uint32_t value = row[x];
                 out[0] = uint8_t(value);
