@@ -121,13 +121,21 @@ void readScreenRgb(const IntRect& area, uint32_t* out, int stride)
         for (uint32_t i = 0; i < 256; ++i)
             lookup[i] = rgbToXrgb(colors.rgbOf(i & screen->info().valueMask));
     }
+    const PixelFormat format = screen->format();
     for (int y = part.top; y < part.bottom; ++y) {
         uint32_t* line = out + size_t(y - part.top) * size_t(stride);
-        withPixelUnit(screen->format(), [&]<class Unit>(Unit*) {
-            const Unit* row = screen->row<Unit>(y);
-            for (int x = part.left; x < part.right; ++x) {
-                uint32_t value = row[x];
-                line[x - part.left] = indexed ? lookup[value & 0xFF] : rgbToXrgb(colors.rgbOf(value));
+        withPixelUnit(format, [&]<class Unit>(Unit*) {
+            const Unit* row = screen->row<Unit>(y) + part.left;
+            const int count = part.width();
+            if (indexed) {
+                for (int x = 0; x < count; ++x)
+                    line[x] = lookup[row[x] & 0xFF];
+            } else if (format == PixelFormat::Rgb565) {
+                for (int x = 0; x < count; ++x)
+                    line[x] = rgbToXrgb(directRgbOf(format, row[x]));
+            } else {
+                for (int x = 0; x < count; ++x)
+                    line[x] = uint32_t(row[x]) & 0xFFFFFF;
             }
         });
     }

@@ -205,3 +205,38 @@ namespace {
 
 }
 }
+
+namespace gdi::test {
+namespace {
+
+    TEST_F(ScreenTest, MemoryContextsStartMonochromeAndABitmapLivesInOneAtATime)
+    {
+        useScreen(8, 8, 8);
+        HDC screenDC = displayDC();
+        HDC first = CreateCompatibleDC(screenDC);
+        HDC second = CreateCompatibleDC(nullptr);
+        RECT box;
+        EXPECT_EQ(GetClipBox(first, &box), SIMPLEREGION);
+        EXPECT_EQ(box.right, 1);
+        EXPECT_EQ(box.bottom, 1);
+        EXPECT_EQ(GetDeviceCaps(first, BITSPIXEL), 8);
+
+        HBITMAP bitmap = CreateCompatibleBitmap(screenDC, 4, 4);
+        HGDIOBJ original = SelectObject(first, bitmap);
+        ASSERT_NE(original, nullptr);
+        EXPECT_EQ(SelectObject(second, bitmap), nullptr);
+        EXPECT_EQ(SelectObject(screenDC, bitmap), nullptr) << "only memory contexts take bitmaps";
+        EXPECT_FALSE(DeleteObject(bitmap));
+        PatBlt(first, 0, 0, 4, 4, WHITENESS);
+        EXPECT_EQ(GetPixel(first, 3, 3), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(first, 4, 0), CLR_INVALID);
+
+        EXPECT_EQ(SelectObject(first, original), bitmap);
+        EXPECT_NE(SelectObject(second, bitmap), nullptr);
+        DeleteDC(second);
+        EXPECT_TRUE(DeleteObject(bitmap));
+        DeleteDC(first);
+    }
+
+}
+}
