@@ -232,23 +232,12 @@ int SetDIBits(
     ColorMatcher colors = matcherFor(context, surface.format());
     DibSource source(*layout, static_cast<const uint8_t*>(bits), int(startScan), count,
         dibColorTable(*info, *layout, usage, context ? context->palette() : nullptr), colors);
-    const int width = std::min(layout->width(), surface.width());
-    std::vector<uint32_t> values(static_cast<size_t>(width));
-    int copied = 0;
-    for (int k = 0; k < count; ++k) {
-        const int scan = int(startScan) + k;
-        const int y = layout->isTopDown() ? scan : surface.height() - 1 - scan;
-        if (y < 0 || y >= surface.height())
-            continue;
-        source.fetch(0, layout->topRowOfScan(scan), width, values.data());
-        withPixelUnit(surface.format(), [&]<class Unit>(Unit*) {
-            Unit* row = surface.row<Unit>(y);
-            for (int x = 0; x < width; ++x)
-                row[x] = Unit(values[size_t(x)] & surface.info().valueMask);
-        });
-        ++copied;
-    }
-    return copied;
+    // Scan line 0 meets the bitmap's bottom row (its top row in a top-down DIB).
+    const int shift = layout->isTopDown() ? 0 : layout->height() - surface.height();
+    const IntRect dest = source.bounds().translated(0, -shift).intersected(surface.bounds());
+    Painter painter(surface, surface.bounds());
+    painter.transfer(dest, source, { dest.left, dest.top + shift }, nullptr, rop3Index(SRCCOPY));
+    return dest.height();
 }
 
 int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int srcX, int srcY, UINT startScan, UINT scanLines,
