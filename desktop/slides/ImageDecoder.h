@@ -1,8 +1,10 @@
 // Image files as pictures for the screen. The files come from outside, so
 // nothing is decoded before its kind is known from its first bytes and its
-// size has been checked.
+// size has been checked, and each kind goes to the library that reads it
+// best: libpng, libjpeg, and stb_image for BMP files.
 #pragma once
 
+#include "desktop/slides/DecodedPixels.h"
 #include "desktop/slides/FolderListing.h"
 #include "desktop/slides/SlidePage.h"
 
@@ -12,8 +14,6 @@
 
 namespace desktop::slides {
 
-// Larger images are refused rather than decoded.
-inline constexpr int64_t MaxImagePixels = int64_t(64) << 20;
 // Larger files are refused rather than read.
 inline constexpr uintmax_t MaxImageFileBytes = uintmax_t(256) << 20;
 

@@ -60,11 +60,15 @@ namespace {
             std::fill(sums.begin(), sums.end(), 0);
             const int firstRow = outY * factorY, lastRow = std::min(height, firstRow + factorY);
             for (int y = firstRow; y < lastRow; ++y) {
-                const uint8_t* row = pixels + size_t(y) * size_t(width) * 3;
-                for (int x = 0; x < width; ++x) {
-                    uint64_t* sum = &sums[size_t(x / factorX) * 3];
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += light.fromByte[row[size_t(x) * 3 + size_t(c)]];
+                const uint8_t* from = pixels + size_t(y) * size_t(width) * 3;
+                for (int outX = 0; outX < outWidth; ++outX) {
+                    uint64_t* sum = &sums[size_t(outX) * 3];
+                    const int columns = std::min(factorX, width - outX * factorX);
+                    for (int i = 0; i < columns; ++i, from += 3) {
+                        sum[0] += light.fromByte[from[0]];
+                        sum[1] += light.fromByte[from[1]];
+                        sum[2] += light.fromByte[from[2]];
+                    }
                 }
             }
             uint8_t* to = out.data() + size_t(outY) * size_t(outWidth) * 3;

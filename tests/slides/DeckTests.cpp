@@ -267,26 +267,41 @@ namespace {
         EXPECT_EQ(page.picture.pixel(1, 0), 0x800000u);
     }
 
-    // A PNG header claiming `width` x `height`, with no image data after it.
-    std::string pngHeader(uint32_t width, uint32_t height)
+    // A PNG chunk with its length and check sum.
+    std::string pngChunk(const std::string& type, const std::string& data)
     {
-        std::string bytes = "\x89PNG\r\n\x1a\n";
-        auto big = [&](uint32_t value) {
+        auto big = [](uint32_t value) {
+            std::string bytes;
             for (int shift = 24; shift >= 0; shift -= 8)
                 bytes += char((value >> shift) & 0xFF);
+            return bytes;
         };
-        big(13);
-        bytes += "IHDR";
-        big(width);
-        big(height);
-        bytes += std::string("\x08\x02\x00\x00\x00", 5);
-        big(0);
-        return bytes;
+        std::string checked = type + data;
+        uint32_t crc = 0xFFFFFFFF;
+        for (char c : checked) {
+            crc ^= uint8_t(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+        }
+        return big(uint32_t(data.size())) + checked + big(~crc);
     }
 
-    // The headers of an uncompressed 24-bit BMP of `width` x `height`,
-    // with one row of pixels after them.
-    std::string bmpHeader(int32_t width, int32_t height)
+    // A PNG signature and header claiming `width` x `height`, and an
+    // empty first chunk of image data.
+    std::string pngHeader(uint32_t width, uint32_t height)
+    {
+        std::string header;
+        for (uint32_t value : { width, height }) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                header += char((value >> shift) & 0xFF);
+        }
+        header += std::string("\x08\x02\x00\x00\x00", 5);
+        return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", "");
+    }
+
+    // The headers of a 24-bit BMP of `width` x `height`, with one row of
+    // pixels after them.
+    std::string bmpHeader(int32_t width, int32_t height, uint32_t compression = 0)
     {
         std::string bytes = "BM";
         auto little = [&](uint32_t value, int size) {
@@ -301,7 +316,8 @@ namespace {
         little(uint32_t(height), 4);
         little(1, 2);
         little(24, 2);
-        for (int i = 0; i < 6; ++i)
+        little(compression, 4);
+        for (int i = 0; i < 5; ++i)
             little(0, 4);
         bytes += std::string(size_t(width) * 3 + 3, '\x40');
         return bytes;
@@ -321,8 +337,11 @@ namespace {
             { std::string("\xFF\xD8\xFF\xE0", 4) + std::string(40, '\0'),
                 "The JPEG image is damaged or of a kind this viewer cannot read" },
             { "BM" + std::string(60, '\xFF'), "The BMP image is damaged or of a kind this viewer cannot read" },
+            { bmpHeader(2, 1).replace(28, 1, "\x07"), "The BMP image is damaged or of a kind this viewer cannot read" },
             { pngHeader(10000, 10000), "The image is too large (10000 × 10000 pixels)" },
             { bmpHeader(7, 8000000), "The BMP image is cut off" },
+            { bmpHeader(720919, 50, 0xD4D4D4D4), "The BMP image is cut off" }, // read as uncompressed all the same
+            { bmpHeader(720919, 50).substr(0, 50), "The BMP image is cut off" }, // inside its header
             { pngHeader(1u << 31, 1), "The PNG image is damaged or of a kind this viewer cannot read" },
         };
         for (const auto& c : cases) {
