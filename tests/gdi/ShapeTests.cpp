@@ -194,3 +194,31 @@ namespace {
 
 }
 }
+
+namespace gdi::test {
+namespace {
+
+    TEST_F(ScreenTest, HatchesRepeatEveryEightPixelsWithTheirBackgroundByTheMode)
+    {
+        useScreen(10, 9, 8);
+        HDC dc = displayDC();
+        HBRUSH cross = CreateHatchBrush(HS_CROSS, RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(dc, cross);
+        SetBkColor(dc, RGB(0, 0, 0));
+        for (int mode : { TRANSPARENT, OPAQUE }) {
+            screen().fill(7);
+            SetBkMode(dc, mode);
+            PatBlt(dc, 0, 0, 10, 9, PATCOPY);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 10; ++x) {
+                    uint32_t expected = (x % 8 == 7 || y % 8 == 7) ? 255u : mode == OPAQUE ? 0u : 7u;
+                    ASSERT_EQ(native(x, y), expected) << x << "," << y << " mode " << mode;
+                }
+        }
+        SelectObject(dc, old);
+        DeleteObject(cross);
+        EXPECT_EQ(CreateHatchBrush(9, 0), nullptr);
+    }
+
+}
+}
