@@ -122,6 +122,27 @@ namespace {
         }
     }
 
+    TEST(SlideImages, ReadsTheInvertedCmykOfPrintFiles)
+    {
+        TemporaryFolder folder;
+        struct Case {
+            uint8_t cmyk[4];
+            uint32_t rgb;
+        };
+        const Case cases[] = {
+            { { 0, 255, 255, 0 }, Red },
+            { { 255, 0, 255, 0 }, 0x00FF00 },
+            { { 0, 0, 0, 255 }, 0x000000 },
+            { { 0, 0, 0, 0 }, 0xFFFFFF },
+        };
+        for (const auto& c : cases) {
+            writeAdobeCmykJpeg(folder.file("print.jpg"), 8, 8, c.cmyk);
+            SlidePage page = readImageFile(folder.file("print.jpg"), "print.jpg", { 64, 48 });
+            ASSERT_FALSE(page.isMessage()) << page.message.back();
+            EXPECT_TRUE(near(page.picture.pixel(4, 4), c.rgb, 8)) << std::hex << page.picture.pixel(4, 4);
+        }
+    }
+
     TEST(SlideImages, ShrinksLargeImagesToTheScreenKeepingTheirShape)
     {
         SlidePage page = decodeImage(bytesOf(pngBytes(TestImage::halves(64, 32, Red, Blue))), "wide.png", { 16, 16 });

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <stb_image_write.h>
 
 namespace desktop::slides::test {
@@ -92,6 +93,36 @@ void writeJpeg(const std::string& path, const TestImage& image)
 {
     auto rgba = rgbaBytes(image);
     ASSERT_TRUE(stbi_write_jpg(path.c_str(), image.width, image.height, 4, rgba.data(), 100));
+}
+
+void writeAdobeCmykJpeg(const std::string& path, int width, int height, const uint8_t cmyk[4])
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    jpeg_compress_struct info {};
+    jpeg_error_mgr error {};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < 4; ++c)
+            row.push_back(uint8_t(255 - cmyk[c]));
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
 }
 
 void writePdf(const std::string& path, const std::vector<PdfPage>& pages)

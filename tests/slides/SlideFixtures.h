@@ -39,6 +39,8 @@ void writePng(const std::string& path, const TestImage& image);
 void writeBmp(const std::string& path, const TestImage& image);
 void writeJpeg(const std::string& path, const TestImage& image);
 std::string pngBytes(const TestImage& image);
+// One colour of ink in CMYK, stored inverted as Adobe programs store it.
+void writeAdobeCmykJpeg(const std::string& path, int width, int height, const uint8_t cmyk[4]);
 
 struct PdfPage {
     double width = 0; // points
