@@ -39,4 +39,8 @@ HDC createWindowDC(POINT origin, const Region& visible);
 // Moves or re-clips such a context, keeping its selected objects.
 bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible);
 
+// The region a region handle stands for, to read or change in place
+// (update regions); null for a stale or foreign handle.
+Region* regionOfHandle(HRGN region);
+
 }

@@ -1,5 +1,6 @@
 // Region objects and filling them.
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
 
 using namespace gdi;
@@ -25,6 +26,11 @@ BOOL fillRegion(DeviceContext& context, const Region& logical, const Brush& brus
     return TRUE;
 }
 
+}
+
+Region* gdi::regionOfHandle(HRGN region)
+{
+    return regionOf(region);
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)

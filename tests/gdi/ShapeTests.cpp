@@ -142,6 +142,9 @@ namespace {
             EXPECT_EQ(PtInRegion(result, 4, 3), c.inBoth) << c.mode;
         }
         EXPECT_EQ(CombineRgn(result, a, nullptr, RGN_OR), ERROR);
+        ASSERT_NE(regionOfHandle(a), nullptr);
+        EXPECT_EQ(regionOfHandle(a)->bounds(), (IntRect { 0, 0, 6, 4 }));
+        EXPECT_EQ(regionOfHandle(reinterpret_cast<HRGN>(dc)), nullptr);
         CombineRgn(result, a, b, RGN_XOR);
         HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
         SetViewportOrg(dc, 1, 0);
