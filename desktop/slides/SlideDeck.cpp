@@ -3,7 +3,6 @@
 #include "desktop/slides/FolderListing.h"
 #include "desktop/slides/ImageDecoder.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 

@@ -1,4 +1,5 @@
 #include "desktop/Programs.h"
+#include "desktop/slides/SlidePainter.h"
 #include "desktop/slides/SlideViewer.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Module.h"
@@ -331,6 +332,28 @@ namespace {
             gdi::destroyDisplay();
             kernel::resetTasks();
         }
+    }
+
+    // The system font is 8 pixels a half-width character, 16 a full-width one.
+    TEST_F(SlideViewerSession, BreaksMessageLinesToFitTheScreen)
+    {
+        struct Case {
+            const char* text;
+            int width;
+            std::vector<std::string> lines;
+        };
+        const Case cases[] = {
+            { "No slides in /talks", 160, { "No slides in /talks" } },
+            { "Cannot show /talks/intro.png", 96, { "Cannot show", "/talks/", "intro.png" } },
+            { "abcdefghij", 32, { "abcd", "efgh", "ij" } },
+            { "日本語の資料", 40, { "日本", "語の", "資料" } },
+            { "wide", 4, { "w", "i", "d", "e" } },
+            { "", 32, { "" } },
+        };
+        HDC dc = GetDC(nullptr);
+        for (const auto& c : cases)
+            EXPECT_EQ(wrapLine(dc, c.text, c.width), c.lines) << c.text;
+        ReleaseDC(nullptr, dc);
     }
 
     TEST(SlideViewerCommandLine, TakesThePathAsQuotedOrAsItStands)
