@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace desktop {
 
@@ -102,12 +105,38 @@ namespace {
 
 }
 
+namespace {
+
+// SDL falls back to drivers that draw nowhere when no display server
+// answers; a window there would run unseen and unreachable. They count
+// only when the user asked for one by name.
+bool showsOnAMonitor()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    static const char* const invisible[] = { "offscreen", "dummy", "evdev" };
+    bool isInvisible = std::any_of(std::begin(invisible), std::end(invisible),
+        [&](const char* name) { return std::string_view(driver) == name; });
+    if (!isInvisible)
+        return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && std::string_view(asked) == driver;
+}
+
+}
+
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::connect(std::string& error)
 {
     // The session handles interrupts itself and ends in order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (!showsOnAMonitor()) {
+        error = std::string("no display to show the screen on (video driver ") + SDL_GetCurrentVideoDriver() + ")";
+        SDL_Quit();
         return nullptr;
     }
     return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd);

@@ -455,10 +455,14 @@ namespace {
 
     TEST_F(EndToEnd, WithoutADisplayTheCommandShowsTheHeadlessForm)
     {
-        RunResult result = runOrven({ "--script", scriptPath("two_windows.orv") }, m_dir.string(), {},
-            { { "DISPLAY", std::nullopt }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" } });
-        EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find("orven --headless --script FILE"), std::string::npos) << result.err;
+        // With no driver named, SDL falls back to one that draws nowhere:
+        // that is no display either.
+        for (std::optional<std::string> driver : { std::optional<std::string> { "x11" }, std::optional<std::string> {} }) {
+            RunResult result = runOrven({ "--script", scriptPath("two_windows.orv") }, m_dir.string(), {},
+                { { "DISPLAY", std::nullopt }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", driver } });
+            EXPECT_EQ(result.status, 1) << driver.value_or("no driver named");
+            EXPECT_NE(result.err.find("orven --headless --script FILE"), std::string::npos) << result.err;
+        }
     }
 
     // The SDL front end on SDL's display-less driver: the same script, the
