@@ -187,6 +187,23 @@ TEST_F(ProgramEndToEnd, AClickWithoutAMoveLeavesNoInk)
         EXPECT_EQ(screen.at(x, y), background) << "ink at " << x << "," << y;
 }
 
+TEST_F(ProgramEndToEnd, MarkerLetsTheGroundShowAndTheEraserSquareRemovesIt)
+{
+    writeIni("[Settings]\r\nColor=0000ff\r\nMarker Size=9\r\n");
+    play("marker_eraser.orv");
+    RgbImage marked = shot("marker.png");
+    EXPECT_EQ(marked.at(200, 200), 0xFF0000u) << "red over white";
+    EXPECT_EQ(marked.at(450, 200), 0x000000u) << "black stays black";
+    EXPECT_EQ(marked.at(200, 220), 0xFFFFFFu) << "no ink off the stroke";
+
+    RgbImage erased = shot("erased.png");
+    for (int x : { 190, 200, 209 })
+        EXPECT_EQ(erased.at(x, 200), 0xFFFFFFu) << "the square repainted at x " << x;
+    for (int x : { 180, 215 })
+        EXPECT_EQ(erased.at(x, 200), 0xFF0000u) << "ink beside the square stays at x " << x;
+    EXPECT_EQ(dump("erased.json")["cursor"]["shape"].asString(), "112");
+}
+
 TEST_F(ProgramEndToEnd, AboutBoxOpensFromTheStripAndClosesWithEscape)
 {
     play("about.orv");
