@@ -32,17 +32,31 @@ uint32_t runningTaskId()
     return task ? task->id : 0;
 }
 
-AfxTaskState& stateOf(uint32_t taskId)
+// The record asked for last: nearly every question comes from the task
+// that runs now, many times over for each message.
+AfxTaskState* g_lastState = nullptr;
+
+AfxTaskState* findState(uint32_t taskId)
 {
+    if (g_lastState && g_lastState->taskId == taskId)
+        return g_lastState;
     auto& map = states();
     auto it = map.find(taskId);
-    if (it != map.end())
-        return *it->second;
+    if (it == map.end())
+        return nullptr;
+    g_lastState = it->second.get();
+    return g_lastState;
+}
+
+AfxTaskState& stateOf(uint32_t taskId)
+{
+    if (AfxTaskState* known = findState(taskId))
+        return *known;
     auto state = std::unique_ptr<AfxTaskState, StateDeleter>(new AfxTaskState);
     state->taskId = taskId;
     state->maps = new afx::HandleMaps;
     AfxTaskState& result = *state;
-    map.emplace(taskId, std::move(state));
+    states().emplace(taskId, std::move(state));
     return result;
 }
 
@@ -55,9 +69,7 @@ AfxTaskState& AfxGetTaskState()
 
 AfxTaskState* AfxFindTaskState(uint32_t taskId)
 {
-    auto& map = states();
-    auto it = map.find(taskId);
-    return it == map.end() ? nullptr : it->second.get();
+    return findState(taskId);
 }
 
 AfxTaskState& AfxTaskStateOfWindow(HWND hWnd)
@@ -81,6 +93,8 @@ void AfxReleaseTaskState(uint32_t taskId)
     afx::deleteTemporaryObjects(state);
     if (state.hDlgBkBrush)
         ::DeleteObject(state.hDlgBkBrush);
+    if (g_lastState == &state)
+        g_lastState = nullptr;
     map.erase(it);
 }
 
@@ -91,12 +105,18 @@ void deleteTemporaryObjects(AfxTaskState& state)
     if (state.nDispatchDepth > 0)
         return;
     HandleMaps& maps = mapsOf(state);
-    maps.windows.deleteTemporaries([](CWnd& wnd) { wnd.m_hWnd = nullptr; });
-    maps.dcs.deleteTemporaries([](CDC& dc) {
-        dc.m_hDC = nullptr;
-        dc.m_hAttribDC = nullptr;
-    });
-    maps.objects.deleteTemporaries([](CGdiObject& object) { object.m_hObject = nullptr; });
+    // Window and context wrappers carry state that a program may have
+    // set, so they go; graphic object wrappers hold nothing but their
+    // handle and are kept for the next loan (SelectObject hands back a
+    // wrapper of the stock pen for every line drawn on a fresh context).
+    maps.windows.deleteTemporaries([](CWnd& wnd) { wnd.m_hWnd = nullptr; }, SpareWrappers::Drop);
+    maps.dcs.deleteTemporaries(
+        [](CDC& dc) {
+            dc.m_hDC = nullptr;
+            dc.m_hAttribDC = nullptr;
+        },
+        SpareWrappers::Drop);
+    maps.objects.deleteTemporaries([](CGdiObject& object) { object.m_hObject = nullptr; }, SpareWrappers::Keep);
 }
 
 }

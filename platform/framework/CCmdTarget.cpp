@@ -17,9 +17,11 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
     return GetThisMessageMap();
 }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
+namespace {
+
+const AFX_MSGMAP_ENTRY* searchMapChain(const AFX_MSGMAP* first, UINT nMessage, UINT nCode, UINT nID)
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = first; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry) {
             if (entry->nMessage != nMessage)
                 continue;
@@ -30,6 +32,61 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
         }
     }
     return nullptr;
+}
+
+// Message maps are static tables, so what a search of a chain found, or
+// that it found nothing, holds for the whole run. The idle updates of a
+// tool bar ask the same questions of the same maps on every turn of the
+// loop; the answers are kept in a small table indexed by a hash of the
+// question, where a newer answer takes the place of an older one.
+class MessageEntryCache {
+public:
+    const AFX_MSGMAP_ENTRY* find(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
+    {
+        Slot& slot = m_slots[indexOf(map, nMessage, nCode, nID)];
+        if (slot.map != map || slot.message != nMessage || slot.code != nCode || slot.id != nID) {
+            slot.map = map;
+            slot.message = nMessage;
+            slot.code = nCode;
+            slot.id = nID;
+            slot.entry = searchMapChain(map, nMessage, nCode, nID);
+        }
+        return slot.entry;
+    }
+
+private:
+    static constexpr size_t SlotCount = 1024;
+
+    struct Slot {
+        const AFX_MSGMAP* map = nullptr; // none: the slot holds no answer yet
+        UINT message = 0;
+        UINT code = 0;
+        UINT id = 0;
+        const AFX_MSGMAP_ENTRY* entry = nullptr;
+    };
+
+    static size_t indexOf(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
+    {
+        uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(map)) >> 3)
+            ^ (static_cast<uint64_t>(nMessage) << 7) ^ (static_cast<uint64_t>(nCode) << 23)
+            ^ (static_cast<uint64_t>(nID) * 0x9E3779B1u);
+        key ^= key >> 29;
+        key *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<size_t>(key >> 54) & (SlotCount - 1);
+    }
+
+    Slot m_slots[SlotCount];
+};
+
+}
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
+{
+    const AFX_MSGMAP* map = GetMessageMap();
+    if (!map)
+        return nullptr;
+    thread_local MessageEntryCache cache;
+    return cache.find(map, nMessage, nCode, nID);
 }
 
 void CCmdTarget::CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call)

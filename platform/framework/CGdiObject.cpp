@@ -12,11 +12,16 @@ IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 
 namespace {
 
-// A wrapper of the class that fits the handle's kind.
-std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ hObject)
+kernel::HandleKind kindOf(HGDIOBJ hObject)
 {
     auto& table = kernel::HandleTable::the();
-    switch (table.kindOf(kernel::HandleTable::valueOf(hObject))) {
+    return table.kindOf(kernel::HandleTable::valueOf(hObject));
+}
+
+// A wrapper of the class that fits the handle's kind.
+std::unique_ptr<CGdiObject> wrapperFor(kernel::HandleKind kind)
+{
+    switch (kind) {
     case kernel::HandleKind::Pen:
         return std::make_unique<CPen>();
     case kernel::HandleKind::Brush:
@@ -29,6 +34,24 @@ std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ hObject)
         return std::make_unique<CRgn>();
     default:
         return std::make_unique<CGdiObject>();
+    }
+}
+
+const CRuntimeClass* wrapperClassFor(kernel::HandleKind kind)
+{
+    switch (kind) {
+    case kernel::HandleKind::Pen:
+        return RUNTIME_CLASS(CPen);
+    case kernel::HandleKind::Brush:
+        return RUNTIME_CLASS(CBrush);
+    case kernel::HandleKind::Bitmap:
+        return RUNTIME_CLASS(CBitmap);
+    case kernel::HandleKind::Palette:
+        return RUNTIME_CLASS(CPalette);
+    case kernel::HandleKind::Region:
+        return RUNTIME_CLASS(CRgn);
+    default:
+        return RUNTIME_CLASS(CGdiObject);
     }
 }
 
@@ -55,9 +78,14 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
         return object;
     if (CGdiObject* object = maps.objects.temporary(hObject))
         return object;
-    auto object = wrapperFor(hObject);
+    kernel::HandleKind kind = kindOf(hObject);
+    const CRuntimeClass* wanted = wrapperClassFor(kind);
+    CGdiObject* object = maps.objects.reuseTemporary(
+        hObject, [&](const CGdiObject& spare) { return spare.GetRuntimeClass() == wanted; });
+    if (!object)
+        object = maps.objects.addTemporary(hObject, wrapperFor(kind));
     object->m_hObject = hObject;
-    return maps.objects.addTemporary(hObject, std::move(object));
+    return object;
 }
 
 void PASCAL CGdiObject::DeleteTempMap()

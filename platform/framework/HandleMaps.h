@@ -7,15 +7,19 @@
 
 #include "platform/framework/AfxTaskState.h"
 
-#include <functional>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CWnd;
 class CDC;
 class CGdiObject;
 
 namespace afx {
+
+// Whether the wrappers that idle time releases are kept for reuse.
+enum class SpareWrappers { Keep, Drop };
 
 template<class Handle, class Object> class HandleMap {
 public:
@@ -29,12 +33,34 @@ public:
         auto it = m_temporary.find(handle);
         return it == m_temporary.end() ? nullptr : it->second.get();
     }
-    void setPermanent(Handle handle, Object* object) { m_permanent[handle] = object; }
+    // A context made, attached and deleted for every line drawn would
+    // otherwise cost a map node each time: entries that go keep their node
+    // for the next one.
+    void setPermanent(Handle handle, Object* object)
+    {
+        auto it = m_permanent.find(handle);
+        if (it != m_permanent.end()) {
+            it->second = object;
+            return;
+        }
+        if (m_spareNodes.empty()) {
+            m_permanent.emplace(handle, object);
+            return;
+        }
+        auto node = std::move(m_spareNodes.back());
+        m_spareNodes.pop_back();
+        node.key() = handle;
+        node.mapped() = object;
+        m_permanent.insert(std::move(node));
+    }
     void removePermanent(Handle handle, const Object* object)
     {
         auto it = m_permanent.find(handle);
-        if (it != m_permanent.end() && it->second == object)
-            m_permanent.erase(it);
+        if (it == m_permanent.end() || it->second != object)
+            return;
+        auto node = m_permanent.extract(it);
+        if (m_spareNodes.size() < SpareLimit)
+            m_spareNodes.push_back(std::move(node));
     }
     Object* addTemporary(Handle handle, std::unique_ptr<Object> object)
     {
@@ -42,14 +68,32 @@ public:
         m_temporary[handle] = std::move(object);
         return result;
     }
-    // Deletes every temporary object after `release` has taken the handle
-    // out of it.
-    void deleteTemporaries(const std::function<void(Object&)>& release)
+    // Lends again a wrapper that idle time released, the first kept one
+    // that `fits`, now for `handle`; NULL when none fits.
+    template<class Fits> Object* reuseTemporary(Handle handle, Fits fits)
     {
-        auto temporaries = std::move(m_temporary);
-        m_temporary.clear();
-        for (auto& entry : temporaries)
-            release(*entry.second);
+        for (auto it = m_spareTemporaries.rbegin(); it != m_spareTemporaries.rend(); ++it) {
+            if (!fits(*it->mapped()))
+                continue;
+            auto node = std::move(*it);
+            m_spareTemporaries.erase(std::next(it).base());
+            node.key() = handle;
+            Object* result = node.mapped().get();
+            m_temporary.insert(std::move(node));
+            return result;
+        }
+        return nullptr;
+    }
+    // Ends every temporary wrapper's loan after `release` has taken the
+    // handle out of it; the wrapper is deleted, or kept for reuse.
+    template<class Release> void deleteTemporaries(Release release, SpareWrappers spares)
+    {
+        while (!m_temporary.empty()) {
+            auto node = m_temporary.extract(m_temporary.begin());
+            release(*node.mapped());
+            if (spares == SpareWrappers::Keep && m_spareTemporaries.size() < SpareLimit)
+                m_spareTemporaries.push_back(std::move(node));
+        }
     }
     template<class F> void forEachPermanent(F f) const
     {
@@ -59,8 +103,14 @@ public:
     bool emptyPermanent() const { return m_permanent.empty(); }
 
 private:
-    std::unordered_map<Handle, Object*> m_permanent;
-    std::unordered_map<Handle, std::unique_ptr<Object>> m_temporary;
+    using PermanentMap = std::unordered_map<Handle, Object*>;
+    using TemporaryMap = std::unordered_map<Handle, std::unique_ptr<Object>>;
+    static constexpr size_t SpareLimit = 8;
+
+    PermanentMap m_permanent;
+    TemporaryMap m_temporary;
+    std::vector<typename PermanentMap::node_type> m_spareNodes;
+    std::vector<typename TemporaryMap::node_type> m_spareTemporaries;
 };
 
 struct HandleMaps {

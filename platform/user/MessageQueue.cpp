@@ -131,12 +131,16 @@ void MessageQueue::noteDispatched(const MSG& message)
 void MessageQueue::runIdleHandlers()
 {
     m_idleDue = false;
-    std::map<uint32_t, std::function<void()>> handlers = m_idleHandlers;
-    for (const auto& [task, handler] : handlers) {
-        if (!handler)
-            continue;
-        kernel::TaskScope scope(task);
-        handler();
+    // A handler may start or end tasks, and with them handlers: each next
+    // one is looked up after the one before has run, and runs from a copy.
+    for (auto next = m_idleHandlers.begin(); next != m_idleHandlers.end();) {
+        uint32_t task = next->first;
+        std::function<void()> handler = next->second;
+        if (handler) {
+            kernel::TaskScope scope(task);
+            handler();
+        }
+        next = m_idleHandlers.upper_bound(task);
     }
 }
 

@@ -37,6 +37,106 @@ namespace {
         return !window.iconic || !window.windowClass || !window.windowClass->icon;
     }
 
+    bool waitsForAnything(const Window& window)
+    {
+        return !window.destroyed && (!window.update.isEmpty() || window.internalPaint || window.framePending);
+    }
+
+    // An icon that the system draws and whose drawing is due.
+    bool iconWaiting(const Window& window)
+    {
+        return window.iconic && !paintsItself(window) && window.framePending;
+    }
+
+    bool withinFilter(const Window& window, const Window* filter)
+    {
+        return !filter || &window == filter || window.isDescendantOf(filter);
+    }
+
+    // Every window that was given something to paint, erase or frame since
+    // it last waited for nothing. The loop asks for the next WM_PAINT
+    // whenever the queue is empty; when no window here could answer, it has
+    // its answer without walking the tree.
+    std::vector<std::weak_ptr<Window>>& waitingWindows()
+    {
+        static std::vector<std::weak_ptr<Window>> windows;
+        return windows;
+    }
+
+    void noteWaiting(Window& window)
+    {
+        if (window.listedAsWaiting)
+            return;
+        window.listedAsWaiting = true;
+        waitingWindows().push_back(window.weak_from_this());
+    }
+
+    // Forgets the windows that wait for nothing any more; true when one of
+    // those left could be painted, or drawn as an icon, now.
+    bool mayPaintSoon(const Window* filter)
+    {
+        bool may = false;
+        std::erase_if(waitingWindows(), [&](const std::weak_ptr<Window>& entry) {
+            std::shared_ptr<Window> window = entry.lock();
+            if (!window || !waitsForAnything(*window)) {
+                if (window)
+                    window->listedAsWaiting = false;
+                return true;
+            }
+            if (withinFilter(*window, filter) && (iconWaiting(*window) || needsPaint(*window)))
+                may = true;
+            return false;
+        });
+        return may;
+    }
+
+    // The first window in paint order that waits for WM_PAINT, and the
+    // system-drawn icons due before it.
+    Window* firstToPaint(const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    {
+        Window* desktop = WindowTree::the().desktop();
+        if (!desktop)
+            return nullptr;
+        Window* found = nullptr;
+        auto visit = [&](Window& window) {
+            if (found || !withinFilter(window, filter))
+                return;
+            if (iconWaiting(window))
+                icons.push_back(window.shared_from_this());
+            else if (needsPaint(window))
+                found = &window;
+        };
+        for (const auto& window : desktop->children)
+            WindowTree::walkTree(*window, visit);
+        visit(*desktop);
+        return found;
+    }
+
+    // The windows in paint order; those outside the tree keep their order
+    // after the others.
+    std::vector<std::shared_ptr<Window>> inPaintOrder(std::vector<std::shared_ptr<Window>> windows)
+    {
+        Window* desktop = WindowTree::the().desktop();
+        if (windows.size() < 2 || !desktop)
+            return windows;
+        std::vector<std::shared_ptr<Window>> ordered;
+        ordered.reserve(windows.size());
+        auto visit = [&](Window& each) {
+            auto found = std::find_if(
+                windows.begin(), windows.end(), [&](const auto& window) { return window.get() == &each; });
+            if (found != windows.end())
+                ordered.push_back(std::move(*found));
+        };
+        for (const auto& window : desktop->children)
+            WindowTree::walkTree(*window, visit);
+        visit(*desktop);
+        for (auto& window : windows) {
+            if (window)
+                ordered.push_back(std::move(window));
+        }
+        return ordered;
+    }
+
     void applyRedraw(Window& window, const std::optional<gdi::Region>& area, UINT flags)
     {
         if (!window.isShown())
@@ -49,14 +149,17 @@ namespace {
                 window.update.unite(inClient);
                 if (flags & RDW_ERASE)
                     window.erasePending = true;
+                noteWaiting(window);
             }
             if (flags & RDW_FRAME) {
                 gdi::Region frame(frameBoundsInClient(window));
                 frame.subtract(clientBox);
                 if (area)
                     frame.intersect(*area);
-                if (!frame.isEmpty() || (!area && hasFrameArea(window)))
+                if (!frame.isEmpty() || (!area && hasFrameArea(window))) {
                     window.framePending = true;
+                    noteWaiting(window);
+                }
             }
         } else if (flags & RDW_VALIDATE) {
             if (area)
@@ -72,8 +175,10 @@ namespace {
             if (flags & RDW_NOINTERNALPAINT)
                 window.internalPaint = false;
         }
-        if (flags & RDW_INTERNALPAINT)
+        if (flags & RDW_INTERNALPAINT) {
             window.internalPaint = true;
+            noteWaiting(window);
+        }
         if (!childrenIncluded(window, flags) || window.iconic)
             return;
         std::vector<std::shared_ptr<Window>> children = window.children;
@@ -138,31 +243,55 @@ void repaintNow(const std::vector<std::shared_ptr<Window>>& windows, UINT flags)
     }
 }
 
-void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
-{
-    if (screenArea.isEmpty())
-        return;
-    WindowTree& tree = WindowTree::the();
-    for (Window* window : tree.paintOrder()) {
-        if (!window->isShown())
-            continue;
-        gdi::Region own = tree.visibleRegion(*window, WindowArea::Whole, ChildClipping::Always);
-        own.intersect(screenArea);
+namespace {
+
+    // What of `screenArea` the window shows becomes invalid in it: its
+    // client part in the update region, the rest in the frame.
+    void exposeIn(Window& window, const gdi::Region& screenArea, TouchedWindows& touched)
+    {
+        if (!window.isShown() || !screenArea.intersects(window.screenRect()))
+            return;
+        gdi::Region own
+            = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
         if (own.isEmpty())
-            continue;
-        gdi::IntRect client = window->screenClient();
+            return;
+        gdi::IntRect client = window.screenClient();
         gdi::Region inClient = own;
         inClient.intersect(client);
-        if (!inClient.isEmpty() && paintsItself(*window)) {
+        if (!inClient.isEmpty() && paintsItself(window)) {
             inClient.offset(-client.left, -client.top);
-            window->update.unite(inClient);
-            window->erasePending = true;
+            window.update.unite(inClient);
+            window.erasePending = true;
         }
         own.subtract(client);
-        if (!own.isEmpty() || window->iconic)
-            window->framePending = true;
-        touched.push_back(sharedWindow(window->handle));
+        if (!own.isEmpty() || window.iconic)
+            window.framePending = true;
+        noteWaiting(window);
+        touched.push_back(window.weak_from_this());
     }
+
+}
+
+// The windows from the top of the Z order down, each with its descendants:
+// once the top-level windows passed cover the area, nothing below shows
+// any of it.
+void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
+{
+    Window* desktop = WindowTree::the().desktop();
+    if (screenArea.isEmpty() || !desktop)
+        return;
+    gdi::Region uncovered = screenArea;
+    auto expose = [&](Window& window) { exposeIn(window, screenArea, touched); };
+    for (const auto& window : desktop->children) {
+        WindowTree::walkTree(*window, expose);
+        gdi::IntRect covers = window->screenRect();
+        if (window->isVisibleFlag() && uncovered.intersects(covers)) {
+            uncovered.subtract(covers);
+            if (uncovered.isEmpty())
+                return;
+        }
+    }
+    expose(*desktop);
 }
 
 void invalidateWholeTree(Window& window, TouchedWindows& touched)
@@ -175,6 +304,7 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
             each.erasePending = true;
         }
         each.framePending = true;
+        noteWaiting(each);
         touched.push_back(sharedWindow(each.handle));
     });
 }
@@ -188,13 +318,7 @@ void eraseTouched(const TouchedWindows& touched)
             windows.push_back(window);
     }
     // Parents before children and the upper windows first, as they paint.
-    std::vector<Window*> order = WindowTree::the().paintOrder();
-    std::stable_sort(windows.begin(), windows.end(), [&](const auto& a, const auto& b) {
-        auto ia = std::find(order.begin(), order.end(), a.get());
-        auto ib = std::find(order.begin(), order.end(), b.get());
-        return ia < ib;
-    });
-    for (const auto& window : windows) {
+    for (const auto& window : inPaintOrder(std::move(windows))) {
         if (!window->destroyed)
             eraseNow(*window);
     }
@@ -250,20 +374,10 @@ void discardUpdates(Window& window)
 
 Window* windowNeedingPaint(Window* filter)
 {
+    if (!mayPaintSoon(filter))
+        return nullptr;
     std::vector<std::shared_ptr<Window>> icons;
-    Window* found = nullptr;
-    for (Window* window : WindowTree::the().paintOrder()) {
-        if (filter && window != filter && !window->isDescendantOf(filter))
-            continue;
-        if (window->iconic && !paintsItself(*window) && window->framePending) {
-            icons.push_back(sharedWindow(window->handle));
-            continue;
-        }
-        if (needsPaint(*window)) {
-            found = window;
-            break;
-        }
-    }
+    Window* found = firstToPaint(filter, icons);
     if (icons.empty())
         return found;
     // Icons the system draws itself are drawn on the way; then the search

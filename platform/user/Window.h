@@ -16,7 +16,7 @@ namespace user {
 
 class WindowClass;
 
-class Window {
+class Window : public std::enable_shared_from_this<Window> {
 public:
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
@@ -34,11 +34,15 @@ public:
     uint32_t task = 0;
     std::vector<uint8_t> extraBytes;
 
+    // What the window waits for. Whatever gives it an update region, an
+    // internal paint or a frame to draw tells Repaint (noteWaiting), which
+    // keeps the list of windows that may wait.
     gdi::Region update; // client coordinates
     bool erasePending = false;
     bool eraseUnhandled = false; // erased early, and WM_ERASEBKGND left it to the painting
     bool framePending = false;
     bool internalPaint = false;
+    bool listedAsWaiting = false;
     uint64_t paintCount = 0; // BeginPaint calls so far
 
     bool iconic = false;

@@ -32,10 +32,9 @@ bool WindowDCs::geometry(const Entry& entry, POINT& origin, gdi::Region& visible
         break;
     case DCArea::Paint: {
         origin = window->clientOriginOnScreen();
-        visible = tree.visibleRegion(*window, WindowArea::Client, ChildClipping::ByStyle);
         gdi::Region limit = entry.paintRegion;
         limit.offset(origin.x, origin.y);
-        visible.intersect(limit);
+        visible = tree.visibleRegionWithin(*window, WindowArea::Client, ChildClipping::ByStyle, limit);
         break;
     }
     case DCArea::Frame:

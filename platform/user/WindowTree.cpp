@@ -164,12 +164,77 @@ void WindowTree::raiseOwnedAbove(Window& owner)
     list.insert(list.begin() + static_cast<long>(index), family.begin(), family.end());
 }
 
-gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+namespace {
+
+    // The rectangles of a region being cut down, cut as Region cuts them,
+    // of which only those that meet `near` are kept: what is cut from a
+    // rectangle lies within it, so the others can never come near again.
+    class RectsNear {
+    public:
+        RectsNear(const gdi::IntRect& start, const gdi::IntRect& near)
+            : m_near(near)
+        {
+            if (meetsNear(start))
+                m_rects.push_back(start);
+        }
+
+        bool isEmpty() const { return m_rects.empty(); }
+        const std::vector<gdi::IntRect>& rects() const { return m_rects; }
+
+        void intersect(const gdi::IntRect& rect)
+        {
+            size_t kept = 0;
+            for (const gdi::IntRect& own : m_rects) {
+                gdi::IntRect overlap = own.intersected(rect);
+                if (meetsNear(overlap))
+                    m_rects[kept++] = overlap;
+            }
+            m_rects.resize(kept);
+        }
+
+        void subtract(const gdi::IntRect& cut)
+        {
+            if (cut.isEmpty())
+                return;
+            m_cut.clear();
+            for (const gdi::IntRect& own : m_rects) {
+                if (own.intersected(cut).isEmpty()) {
+                    m_cut.push_back(own);
+                    continue;
+                }
+                gdi::Region pieces = gdi::Region::difference(own, cut);
+                for (const gdi::IntRect& piece : pieces.rects()) {
+                    if (meetsNear(piece))
+                        m_cut.push_back(piece);
+                }
+            }
+            m_rects.swap(m_cut);
+        }
+
+    private:
+        bool meetsNear(const gdi::IntRect& rect) const { return !rect.intersected(m_near).isEmpty(); }
+
+        gdi::IntRect m_near;
+        std::vector<gdi::IntRect> m_rects;
+        std::vector<gdi::IntRect> m_cut;
+    };
+
+    gdi::IntRect boundsOf(const Window& window, WindowArea area)
+    {
+        return area == WindowArea::Client ? window.screenClient() : window.screenRect();
+    }
+
+    // Beyond this many rectangles a region made one rectangle at a time
+    // costs more than cutting down the whole one.
+    constexpr size_t MostRectsNear = 16;
+
+}
+
+// Takes out of `region` (the window's area on the screen) what the
+// window's ancestors, the siblings above them and, by `clipping`, its
+// children hide.
+template<class Area> void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, Area& region) const
 {
-    if (!window.isShown())
-        return {};
-    gdi::IntRect bounds = area == WindowArea::Client ? window.screenClient() : window.screenRect();
-    gdi::Region region(bounds.intersected(screen()));
     for (const Window* level = &window; level->parent; level = level->parent) {
         const Window* parent = level->parent;
         if (!parent->isDesktop())
@@ -184,7 +249,7 @@ gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, Chi
                 region.subtract(sibling->screenRect());
         }
         if (region.isEmpty())
-            return region;
+            return;
     }
     bool clipChildren = clipping == ChildClipping::Always
         || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
@@ -194,6 +259,39 @@ gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, Chi
                 region.subtract(child->screenRect());
         }
     }
+}
+
+gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+{
+    if (!window.isShown())
+        return {};
+    gdi::Region region(boundsOf(window, area).intersected(screen()));
+    clipToVisible(window, clipping, region);
+    return region;
+}
+
+gdi::Region WindowTree::visibleRegionWithin(
+    const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const
+{
+    if (!window.isShown() || limit.isEmpty())
+        return {};
+    gdi::IntRect start = boundsOf(window, area).intersected(screen());
+    gdi::IntRect near = limit.bounds();
+    gdi::Region region;
+    if (start.intersected(near) == start) {
+        region = visibleRegion(window, area, clipping);
+    } else {
+        RectsNear rects(start, near);
+        clipToVisible(window, clipping, rects);
+        if (rects.rects().size() > MostRectsNear) {
+            region = visibleRegion(window, area, clipping);
+        } else {
+            // Rectangles that do not overlap are added as they are.
+            for (const gdi::IntRect& rect : rects.rects())
+                region.unite(rect);
+        }
+    }
+    region.intersect(limit);
     return region;
 }
 
@@ -217,8 +315,9 @@ std::vector<Window*> WindowTree::paintOrder() const
     std::vector<Window*> order;
     if (!m_desktop)
         return order;
+    auto add = [&](Window& each) { order.push_back(&each); };
     for (const auto& window : m_desktop->children)
-        forEachInTree(*window, [&](Window& each) { order.push_back(&each); });
+        walkTree(*window, add);
     order.push_back(m_desktop.get());
     return order;
 }

@@ -38,12 +38,26 @@ public:
 
     // What of a window is seen on the screen, in screen coordinates.
     gdi::Region visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const;
+    // visibleRegion(window, area, clipping) within `limit`: the rectangles
+    // that intersecting the two would give, in the same order, worked out
+    // without the parts of the screen away from `limit`.
+    gdi::Region visibleRegionWithin(
+        const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const;
     // Everything a window and its descendants cover on the screen.
     gdi::Region occupiedRegion(const Window& window) const;
 
     // Visits the window and its descendants, parents before children and
     // each list from the top down.
     static void forEachInTree(Window& root, const std::function<void(Window&)>& visit);
+    // The same order, for visits that leave the tree as it is.
+    template<class Visit> static void walkTree(Window& root, Visit& visit)
+    {
+        visit(root);
+        if (root.iconic)
+            return;
+        for (const auto& child : root.children)
+            walkTree(*child, visit);
+    }
     // Every window, top-level windows top first with their descendants,
     // the desktop last.
     std::vector<Window*> paintOrder() const;
@@ -51,6 +65,7 @@ public:
     std::vector<Window*> ownedWindows(const Window& owner) const;
 
 private:
+    template<class Area> void clipToVisible(const Window& window, ChildClipping clipping, Area& region) const;
     void raiseOwnedAbove(Window& owner);
     size_t firstNormalIndex() const;
 

@@ -1,6 +1,7 @@
 // Painting with no backing store: what a window uncovers is repainted by
 // the windows below, frames and backgrounds at once, WM_PAINT later.
 #include "UserTestSupport.h"
+#include "platform/gdi/Region.h"
 
 using namespace usertest;
 
@@ -77,6 +78,43 @@ TEST_F(Painting, UncoveredDesktopAndFramesRepaintWhereAWindowWas)
         DestroyWindow(framed);
         user::runUntilIdle();
     }
+}
+
+// What a hidden window uncovers is invalid only where each window below
+// shows: not under a window above, and in both of two overlapping children
+// that do not clip each other. They paint top of the Z order first.
+TEST_F(Painting, UncoveredAreaGoesToWhatShowsThere)
+{
+    HWND under = create({ .x = 0, .y = 0, .width = 64, .height = 48, .brush = Green, .paint = Green });
+    HWND upperChild
+        = create({ .x = 0, .y = 0, .width = 20, .height = 20, .style = WS_CHILD | WS_VISIBLE, .parent = under });
+    HWND lowerChild
+        = create({ .x = 10, .y = 10, .width = 20, .height = 20, .style = WS_CHILD | WS_VISIBLE, .parent = under });
+    HWND cover = create({ .x = 40, .y = 0, .width = 24, .height = 48, .brush = Blue, .paint = Blue });
+    HWND eraser = create(
+        { .x = 5, .y = 5, .width = 40, .height = 30, .exStyle = WS_EX_TOPMOST, .noBrush = true, .noPaint = true });
+    user::runUntilIdle();
+    clearLog();
+
+    ShowWindow(eraser, SW_HIDE);
+    struct Expected {
+        HWND window;
+        RECT update;
+    };
+    const Expected expected[] = { { under, { 5, 5, 40, 35 } }, { upperChild, { 5, 5, 20, 20 } },
+        { lowerChild, { 0, 0, 20, 20 } }, { cover, { 0, 5, 5, 35 } } };
+    for (const Expected& e : expected) {
+        RECT update;
+        EXPECT_TRUE(GetUpdateRect(e.window, &update, FALSE));
+        EXPECT_EQ(gdi::IntRect::fromRect(update), gdi::IntRect::fromRect(e.update));
+    }
+    user::runUntilIdle();
+    std::vector<HWND> painted;
+    for (const Logged& entry : log()) {
+        if (entry.message == WM_PAINT)
+            painted.push_back(entry.window);
+    }
+    EXPECT_EQ(painted, (std::vector<HWND> { cover, under, upperChild, lowerChild }));
 }
 
 TEST_F(Painting, PaintComesOnlyWhenTheQueueIsEmpty)
@@ -196,8 +234,11 @@ TEST_F(Painting, RedrawFlagsDecideWhatIsPaintedAndWhen)
     const std::vector<UINT> painting { WM_NCPAINT, WM_ERASEBKGND, WM_PAINT };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND parent = create(
-            { .x = 0, .y = 0, .width = 30, .height = 30, .style = WS_POPUP | WS_BORDER | WS_VISIBLE | c.parentStyle });
+        HWND parent = create({ .x = 0,
+            .y = 0,
+            .width = 30,
+            .height = 30,
+            .style = DWORD(WS_POPUP | WS_BORDER | WS_VISIBLE | c.parentStyle) });
         HWND child
             = create({ .x = 0, .y = 0, .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
         user::runUntilIdle();
