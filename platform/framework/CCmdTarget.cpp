@@ -39,54 +39,39 @@ const AFX_MSGMAP_ENTRY* searchMapChain(const AFX_MSGMAP* first, UINT nMessage, U
 // tool bar ask the same questions of the same maps on every turn of the
 // loop; the answers are kept in a small table indexed by a hash of the
 // question, where a newer answer takes the place of an older one.
-class MessageEntryCache {
-public:
-    const AFX_MSGMAP_ENTRY* find(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
-    {
-        Slot& slot = m_slots[indexOf(map, nMessage, nCode, nID)];
-        if (slot.map != map || slot.message != nMessage || slot.code != nCode || slot.id != nID) {
-            slot.map = map;
-            slot.message = nMessage;
-            slot.code = nCode;
-            slot.id = nID;
-            slot.entry = searchMapChain(map, nMessage, nCode, nID);
-        }
-        return slot.entry;
-    }
-
-private:
-    static constexpr size_t SlotCount = 1024;
-
-    struct Slot {
-        const AFX_MSGMAP* map = nullptr; // none: the slot holds no answer yet
-        UINT message = 0;
-        UINT code = 0;
-        UINT id = 0;
-        const AFX_MSGMAP_ENTRY* entry = nullptr;
-    };
-
-    static size_t indexOf(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
-    {
-        uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(map)) >> 3)
-            ^ (static_cast<uint64_t>(nMessage) << 7) ^ (static_cast<uint64_t>(nCode) << 23)
-            ^ (static_cast<uint64_t>(nID) * 0x9E3779B1u);
-        key ^= key >> 29;
-        key *= 0xBF58476D1CE4E5B9ull;
-        return static_cast<size_t>(key >> 54) & (SlotCount - 1);
-    }
-
-    Slot m_slots[SlotCount];
+struct MessageEntryAnswer {
+    const AFX_MSGMAP* map; // NULL: no answer kept here yet
+    UINT message;
+    UINT code;
+    UINT id;
+    const AFX_MSGMAP_ENTRY* entry;
 };
+
+constexpr size_t AnswerSlots = 1024;
+thread_local MessageEntryAnswer t_answers[AnswerSlots];
+
+size_t answerSlot(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
+{
+    size_t key = (reinterpret_cast<uintptr_t>(map) >> 4) ^ (size_t(nID) * 0x9E37u) ^ (size_t(nCode) << 5) ^ nMessage;
+    return (key ^ (key >> 10)) & (AnswerSlots - 1);
+}
+
+[[gnu::noinline]] const AFX_MSGMAP_ENTRY* keepAnswer(
+    MessageEntryAnswer& answer, const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
+{
+    answer = { map, nMessage, nCode, nID, searchMapChain(map, nMessage, nCode, nID) };
+    return answer.entry;
+}
 
 }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
 {
     const AFX_MSGMAP* map = GetMessageMap();
-    if (!map)
-        return nullptr;
-    thread_local MessageEntryCache cache;
-    return cache.find(map, nMessage, nCode, nID);
+    MessageEntryAnswer& answer = t_answers[answerSlot(map, nMessage, nCode, nID)];
+    if (answer.map == map && answer.message == nMessage && answer.code == nCode && answer.id == nID)
+        return answer.entry;
+    return map ? keepAnswer(answer, map, nMessage, nCode, nID) : nullptr;
 }
 
 void CCmdTarget::CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call)

@@ -223,10 +223,12 @@ void CWnd::finishNcDestroy()
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* wnd = AfxFindAttachedWindow(hWnd);
+    AfxTaskState& state = AfxTaskStateOfWindow(hWnd);
+    CWnd* wnd = attachedIn(state, hWnd);
+    if (!wnd)
+        wnd = attachedIn(AfxGetTaskState(), hWnd);
     if (!wnd)
         return ::DefWindowProc(hWnd, message, wParam, lParam);
-    AfxTaskState& state = AfxTaskStateOfWindow(hWnd);
     ++state.nDispatchDepth;
     MSG saved = g_currentMessage;
     g_currentMessage = MSG { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };

@@ -35,7 +35,7 @@ LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window.destroyed || !window.proc)
         return 0;
-    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    std::shared_ptr<Window> keep = window.weak_from_this().lock();
     if (!keep)
         return 0;
     WNDPROC proc = window.proc;

@@ -191,6 +191,10 @@ void NonClient::paint(Window& window, Look look)
 {
     if (!window.isShown())
         return;
+    // A window without a frame or scroll bars has nothing to draw there,
+    // however often it is activated.
+    if (!window.iconic && window.rect == window.client && !(window.style & (WS_HSCROLL | WS_VSCROLL)))
+        return;
     HDC dc = WindowDCs::the().open(window, DCArea::Frame);
     if (!dc)
         return;
