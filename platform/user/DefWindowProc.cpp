@@ -254,7 +254,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = windowFromHandle(handle);
     if (!window)
         return 0;
-    std::shared_ptr<Window> keep = sharedWindow(handle);
+    std::shared_ptr<Window> keep = window->shared_from_this();
     switch (message) {
     case WM_NCCREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);

@@ -54,7 +54,8 @@ bool WindowDCs::geometry(const Entry& entry, POINT& origin, gdi::Region& visible
 HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
 {
     Entry entry;
-    entry.window = sharedWindow(window.handle);
+    if (!window.destroyed)
+        entry.window = window.weak_from_this();
     entry.area = area;
     if (paintRegion)
         entry.paintRegion = *paintRegion;

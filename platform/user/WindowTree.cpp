@@ -136,6 +136,8 @@ void WindowTree::restack(Window& window, HWND insertAfter)
 void WindowTree::raiseOwnedAbove(Window& owner)
 {
     auto& list = m_desktop->children;
+    if (std::none_of(list.begin(), list.end(), [&](const auto& window) { return window->owner == owner.handle; }))
+        return;
     // The owner's family in Z order: every window owned by it, directly or
     // through other owned windows, that shares its band.
     std::vector<std::shared_ptr<Window>> family;
@@ -194,7 +196,7 @@ namespace {
 
         void subtract(const gdi::IntRect& cut)
         {
-            if (cut.isEmpty())
+            if (cut.isEmpty() || !meetsAny(cut))
                 return;
             m_cut.clear();
             for (const gdi::IntRect& own : m_rects) {
@@ -213,6 +215,11 @@ namespace {
 
     private:
         bool meetsNear(const gdi::IntRect& rect) const { return !rect.intersected(m_near).isEmpty(); }
+        bool meetsAny(const gdi::IntRect& rect) const
+        {
+            return std::any_of(m_rects.begin(), m_rects.end(),
+                [&](const gdi::IntRect& own) { return !own.intersected(rect).isEmpty(); });
+        }
 
         gdi::IntRect m_near;
         std::vector<gdi::IntRect> m_rects;
