@@ -221,6 +221,7 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
     m_nImages = m_sizeImage.cx > 0 ? m_cxImageStrip / m_sizeImage.cx : 0;
+    ++m_imageGeneration;
     if (m_cyHeight)
         SetHeight(m_cyHeight);
     if (m_hWnd)
@@ -281,6 +282,7 @@ void CToolBar::mapImages()
     uint32_t shadow = sysColor(COLOR_BTNSHADOW);
     uint32_t face = sysColor(COLOR_BTNFACE);
     uint32_t highlight = sysColor(COLOR_BTNHIGHLIGHT);
+    ++m_imageGeneration;
     m_image.resize(m_sourceImage.size());
     std::transform(m_sourceImage.begin(), m_sourceImage.end(), m_image.begin(), [&](uint32_t color) {
         switch (color) {
@@ -530,6 +532,26 @@ void CToolBar::composeButton(int nIndex, std::vector<uint8_t>& pixels) const
     canvas.toDib(pixels);
 }
 
+const std::vector<uint8_t>& CToolBar::composedButton(int nIndex)
+{
+    const Element& element = m_elements[static_cast<size_t>(nIndex)];
+    const uint32_t colors[4] = { sysColor(COLOR_BTNFACE), sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT),
+        sysColor(COLOR_WINDOWFRAME) };
+    if (m_composed.size() < m_elements.size())
+        m_composed.resize(m_elements.size());
+    ComposedButton& kept = m_composed[static_cast<size_t>(nIndex)];
+    bool current = !kept.pixels.empty() && kept.nStyle == element.nStyle && kept.iImage == element.iImage
+        && kept.imageGeneration == m_imageGeneration && std::equal(colors, colors + 4, kept.colors);
+    if (!current) {
+        composeButton(nIndex, kept.pixels);
+        kept.nStyle = element.nStyle;
+        kept.iImage = element.iImage;
+        kept.imageGeneration = m_imageGeneration;
+        std::copy(colors, colors + 4, kept.colors);
+    }
+    return kept.pixels;
+}
+
 void CToolBar::DrawElement(CDC* pDC, int nIndex)
 {
     const Element& element = m_elements[static_cast<size_t>(nIndex)];
@@ -537,8 +559,7 @@ void CToolBar::DrawElement(CDC* pDC, int nIndex)
         return;
     CRect rect;
     GetItemRect(nIndex, &rect);
-    std::vector<uint8_t> pixels;
-    composeButton(nIndex, pixels);
+    const std::vector<uint8_t>& pixels = composedButton(nIndex);
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = m_sizeButton.cx;

@@ -87,6 +87,9 @@ private:
 
     void mapImages();
     void composeButton(int nIndex, std::vector<uint8_t>& pixels) const;
+    // The element's button as a bottom-up 24-bit DIB, composed again only
+    // when what it shows has changed since the last time.
+    const std::vector<uint8_t>& composedButton(int nIndex);
     void setStyle(int nIndex, UINT nStyle);
     void cancelTracking();
 
@@ -105,4 +108,15 @@ private:
     UINT m_nBitmapId = 0;
 
     int m_iButtonCapture = -1; // the button being pressed with the mouse
+
+    // A button as last composed, with what it was composed from.
+    struct ComposedButton {
+        UINT nStyle = 0;
+        int iImage = 0;
+        uint32_t colors[4] {};
+        uint32_t imageGeneration = 0;
+        std::vector<uint8_t> pixels; // empty: not composed yet
+    };
+    std::vector<ComposedButton> m_composed;
+    uint32_t m_imageGeneration = 0; // counts changes of the images and their sizes
 };
