@@ -50,10 +50,9 @@ public:                                                                         
     }                                                                                                                  \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-// Checked down-cast: NULL when the object is not of that class.
-#define DYNAMIC_DOWNCAST(class_name, object)                                                                           \
-    ((object) != NULL && (object)->IsKindOf(RUNTIME_CLASS(class_name)) ? static_cast<class_name*>(object)              \
-                                                                       : static_cast<class_name*>(NULL))
+// Checked down-cast: NULL when the object is not of that class. The
+// object's expression is evaluated once.
+#define DYNAMIC_DOWNCAST(class_name, object) afx::downcast<class_name>((object), RUNTIME_CLASS(class_name))
 
 class CObject {
 public:
@@ -71,3 +70,10 @@ private:
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
 };
+
+namespace afx {
+template<class Target, class Source> Target* downcast(Source* object, const CRuntimeClass* target)
+{
+    return object && object->IsKindOf(target) ? static_cast<Target*>(object) : nullptr;
+}
+}
