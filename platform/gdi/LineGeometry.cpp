@@ -96,6 +96,35 @@ namespace {
         return root;
     }
 
+    // Half chords of the end discs, in doubled coordinates, by doubled row
+    // distance from the disc's centre: isqrt(width^2 - d^2) for d in 0..width.
+    // The few widths a session strokes with are worked out once per thread.
+    struct DiscChords {
+        static constexpr int Largest = 255;
+        int width = 0;
+        int32_t halves[Largest + 1];
+    };
+
+    const int32_t* discChordsOf(int width)
+    {
+        if (width > DiscChords::Largest)
+            return nullptr;
+        constexpr int Kept = 4;
+        thread_local DiscChords kept[Kept];
+        thread_local int next = 0;
+        for (DiscChords& chords : kept) {
+            if (chords.width == width)
+                return chords.halves;
+        }
+        DiscChords& chords = kept[next];
+        next = (next + 1) % Kept;
+        chords.width = width;
+        const int64_t radius2 = int64_t(width) * width;
+        for (int d = 0; d <= width; ++d)
+            chords.halves[d] = int32_t(isqrtSmall(radius2 - int64_t(d) * d));
+        return chords.halves;
+    }
+
 }
 
 Capsule::Capsule(IntPoint from, IntPoint to, int width)
@@ -109,6 +138,7 @@ Capsule::Capsule(IntPoint from, IntPoint to, int width)
     , m_radius(width)
     , m_crossLimit(isqrt(__int128(m_radius) * m_radius * m_length2))
     , m_offset(width % 2 == 0 ? 1 : 0)
+    , m_discChords(discChordsOf(width))
 {
 }
 
@@ -136,6 +166,13 @@ IntRect Capsule::bounds() const
     auto high = [&](int64_t v) { return int32_t(floorHalf(v + m_radius - m_offset)) + 1; };
     return { low(std::min(m_ax, m_bx)), low(std::min(m_ay, m_by)), high(std::max(m_ax, m_bx)),
         high(std::max(m_ay, m_by)) };
+}
+
+int64_t Capsule::discChord(int64_t distance) const
+{
+    if (m_discChords)
+        return m_discChords[distance];
+    return isqrtSmall(m_radius * m_radius - distance * distance);
 }
 
 RowSpan Capsule::rowSpan(int32_t y) const
@@ -232,15 +269,14 @@ void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
     const bool band = m_length2 != 0;
     RowConstraint along(m_dx, ry * m_dy - m_ax * m_dx, 2 * m_dy, 0, m_length2);
     RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -m_crossLimit, m_crossLimit);
-    const int64_t radius2 = m_radius * m_radius;
     for (int i = 0; i < count; ++i, py += 2, along.advance(), across.advance()) {
         int64_t low = INT64_MAX, high = INT64_MIN;
-        const int64_t startRest = radius2 - (py - m_ay) * (py - m_ay);
-        const int64_t endRest = radius2 - (py - m_by) * (py - m_by);
+        const int64_t startDistance = py > m_ay ? py - m_ay : m_ay - py;
+        const int64_t endDistance = py > m_by ? py - m_by : m_by - py;
         // More than the radius away from both ends, a row between them
         // crosses neither end line, so the sides of the band alone bound
         // it; a row beyond both ends misses the capsule.
-        if (startRest < 0 && endRest < 0) {
+        if (startDistance > m_radius && endDistance > m_radius) {
             const bool between = (py - m_ay > 0) != (py - m_by > 0);
             int64_t from = INT64_MIN / 4, to = INT64_MAX / 4;
             if (between && across.limit(from, to) && from <= to) {
@@ -248,13 +284,13 @@ void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
                 high = to;
             }
         } else {
-            if (startRest >= 0) {
-                const int64_t half = isqrtSmall(startRest);
+            if (startDistance <= m_radius) {
+                const int64_t half = discChord(startDistance);
                 low = m_ax - half;
                 high = m_ax + half;
             }
-            if (endRest >= 0) {
-                const int64_t half = isqrtSmall(endRest);
+            if (endDistance <= m_radius) {
+                const int64_t half = discChord(endDistance);
                 low = std::min(low, m_bx - half);
                 high = std::max(high, m_bx + half);
             }

@@ -43,7 +43,7 @@ public:
     bool contains(int32_t x, int32_t y) const;
     // The spans of `count` rows from row `top`. The band between the end
     // discs has straight edges that are stepped exactly from row to row;
-    // the discs take one square root on the rows they reach.
+    // the discs' chords come from a table kept for the width.
     void rowSpans(int32_t top, int count, RowSpan* out) const;
     RowSpan rowSpan(int32_t y) const;
     IntRect bounds() const;
@@ -52,6 +52,8 @@ private:
     // Work in doubled coordinates so that pixel centres of even widths,
     // which fall between the segment's own coordinates, stay integers.
     int64_t centre(int32_t pixel) const { return 2 * int64_t(pixel) + m_offset; }
+    // Half the chord of an end disc at a doubled distance from its centre, at most the radius.
+    int64_t discChord(int64_t distance) const;
 
     int64_t m_ax, m_ay, m_bx, m_by;
     int64_t m_dx, m_dy;
@@ -60,6 +62,7 @@ private:
     // The largest |cross product| of a point inside the band: isqrt(radius^2 * length^2).
     int64_t m_crossLimit;
     int m_offset;
+    const int32_t* m_discChords; // none for pens too wide to keep a table of
 };
 
 }

@@ -34,6 +34,19 @@ namespace {
         return left <= right;
     }
 
+    // What rows drawn top to bottom touched, kept in locals: pixel stores
+    // could otherwise alias the painter's own fields.
+    struct RowDamage {
+        int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        void note(int l, int r, int y)
+        {
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    };
+
 }
 
 Paint Paint::solid(uint32_t value)
@@ -144,14 +157,21 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
     const IntRect rows = area.intersected(m_clipBounds);
     if (rows.isEmpty())
         return;
+    if (!paint.isTiled() && m_surface->info().unitBytes == 4) {
+        for (const IntRect& clip : m_clip) {
+            if (clip.intersected(rows) == rows) {
+                fillRowsInOneClip(rows, foldRop2(rop2, paint.value()), spanOf);
+                return;
+            }
+        }
+    }
     ClipRects clips;
     for (const IntRect& clip : m_clip) {
         IntRect part = clip.intersected(rows);
         if (!part.isEmpty())
             clips.push(part);
     }
-    // Kept in locals: pixel stores could otherwise alias the painter's own fields.
-    int damageLeft = INT_MAX, damageRight = INT_MIN, damageTop = INT_MAX, damageBottom = INT_MIN;
+    RowDamage damage;
     withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
         const Rop2Form form = foldRop2(rop2, paint.value());
         const uint32_t mask = m_surface->info().valueMask;
@@ -166,10 +186,7 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
                 const int l = std::max(left, clip.left), r = std::min(right + 1, clip.right);
                 if (l >= r)
                     continue;
-                damageLeft = std::min(damageLeft, l);
-                damageRight = std::max(damageRight, r);
-                damageTop = std::min(damageTop, y);
-                damageBottom = y + 1;
+                damage.note(l, r, y);
                 if (tiled) {
                     spanRop2<Unit>(y, l, r, paint, rop2);
                     continue;
@@ -190,8 +207,38 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
             }
         }
     });
-    if (damageLeft < damageRight)
-        noteDamage(damageLeft, damageTop, damageRight, damageBottom);
+    if (damage.left < damage.right)
+        noteDamage(damage.left, damage.top, damage.right, damage.bottom);
+}
+
+// All of `rows` inside one clip rectangle, and one 32-bit value: the way
+// nearly every stroke segment reaches the screen.
+template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2Form form, SpanOf spanOf)
+{
+    const uint32_t mask = m_surface->info().valueMask;
+    const size_t stride = m_surface->stride() / sizeof(uint32_t);
+    uint32_t* row = m_surface->row<uint32_t>(rows.top);
+    RowDamage damage;
+    const uint32_t value = form.flip & mask;
+    const bool constant = form.writesConstant();
+    for (int y = rows.top; y < rows.bottom; ++y, row += stride) {
+        int32_t left, right;
+        if (!spanOf(y, left, right))
+            continue;
+        const int l = std::max(left, rows.left), r = std::min(right + 1, rows.right);
+        if (l >= r)
+            continue;
+        damage.note(l, r, y);
+        if (constant) {
+            for (int x = l; x < r; ++x)
+                row[x] = value;
+        } else {
+            for (int x = l; x < r; ++x)
+                row[x] = form.apply(row[x]) & mask;
+        }
+    }
+    if (damage.left < damage.right)
+        noteDamage(damage.left, damage.top, damage.right, damage.bottom);
 }
 
 void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)

@@ -3,6 +3,7 @@
 // combined with the destination by a raster operation here.
 #pragma once
 
+#include "platform/gdi/RasterOp.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 
@@ -140,6 +141,7 @@ private:
     }
     // Fills row by row the columns `spanOf(y, left, right)` gives, inclusive, for every row of `rows` in order.
     template<class SpanOf> void fillRows(const IntRect& rows, const Paint& paint, int rop2, SpanOf spanOf);
+    template<class SpanOf> void fillRowsInOneClip(const IntRect& rows, Rop2Form form, SpanOf spanOf);
 
     Surface* m_surface;
     ClipRects m_clip;

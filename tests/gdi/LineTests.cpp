@@ -73,14 +73,18 @@ namespace {
     TEST_P(WideLineTest, CoversEveryPixelWhoseCentreIsWithinHalfTheWidth)
     {
         const WideCase& c = GetParam();
-        HDC dc = displayDC();
-        for (int style : { PS_SOLID, PS_INSIDEFRAME }) {
-            screen().fill(0);
-            stroke(dc, style, c.width, c.from, c.to);
-            for (int y = 0; y < 24; ++y)
-                for (int x = 0; x < 32; ++x)
-                    ASSERT_EQ(native(x, y) != 0, insideWideLine(x, y, c.from, c.to, c.width))
-                        << "pixel " << x << "," << y << " width " << c.width;
+        // Palette screens and true-colour screens fill rows by different paths.
+        for (int depth : { 8, 32 }) {
+            useScreen(32, 24, depth);
+            HDC dc = displayDC();
+            for (int style : { PS_SOLID, PS_INSIDEFRAME }) {
+                screen().fill(0);
+                stroke(dc, style, c.width, c.from, c.to);
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        ASSERT_EQ(native(x, y) != 0, insideWideLine(x, y, c.from, c.to, c.width))
+                            << "pixel " << x << "," << y << " width " << c.width << " depth " << depth;
+            }
         }
     }
 
@@ -88,7 +92,8 @@ namespace {
         ::testing::Values(WideCase { 2, { 4, 4 }, { 20, 4 } }, WideCase { 3, { 4, 4 }, { 20, 4 } },
             WideCase { 4, { 10, 2 }, { 10, 20 } }, WideCase { 5, { 3, 3 }, { 25, 17 } },
             WideCase { 6, { 28, 2 }, { 5, 21 } }, WideCase { 7, { 16, 12 }, { 16, 12 } },
-            WideCase { 20, { 16, 12 }, { 36, 12 } }, WideCase { 9, { -5, 30 }, { 40, -8 } }));
+            WideCase { 20, { 16, 12 }, { 36, 12 } }, WideCase { 9, { -5, 30 }, { 40, -8 } },
+            WideCase { 300, { -140, 12 }, { -139, 40 } }, WideCase { 301, { 180, -20 }, { 170, 30 } }));
 
     TEST_F(LineTest, RectangleCoordinatesAreInsideCorners)
     {

@@ -57,19 +57,21 @@ namespace {
     {
         useScreen(4, 1, 32);
         HDC dc = displayDC();
-        screen().setPixel(0, 0, 0xFFFFFF);
-        screen().setPixel(1, 0, 0x000000);
-        HPEN pen = CreatePen(PS_INSIDEFRAME, 1, RGB(255, 255, 0));
-        HGDIOBJ old = SelectObject(dc, pen);
         SetROP2(dc, R2_MASKPEN);
-        for (int pass = 0; pass < 2; ++pass) {
-            MoveTo(dc, 0, 0);
-            LineTo(dc, 2, 0);
+        for (int width : { 1, 3 }) {
+            screen().setPixel(0, 0, 0xFFFFFF);
+            screen().setPixel(1, 0, 0x000000);
+            HPEN pen = CreatePen(PS_INSIDEFRAME, width, RGB(255, 255, 0));
+            HGDIOBJ old = SelectObject(dc, pen);
+            for (int pass = 0; pass < 2; ++pass) {
+                MoveTo(dc, 0, 0);
+                LineTo(dc, 2, 0);
+            }
+            EXPECT_EQ(native(0, 0), 0xFFFF00u) << "width " << width;
+            EXPECT_EQ(native(1, 0), 0u) << "width " << width;
+            SelectObject(dc, old);
+            DeleteObject(pen);
         }
-        EXPECT_EQ(native(0, 0), 0xFFFF00u);
-        EXPECT_EQ(native(1, 0), 0u);
-        SelectObject(dc, old);
-        DeleteObject(pen);
     }
 
 }
