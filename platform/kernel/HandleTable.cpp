@@ -3,8 +3,6 @@
 namespace kernel {
 
 namespace {
-constexpr uint32_t IndexBits = 20;
-constexpr uint32_t IndexMask = (1u << IndexBits) - 1;
 constexpr uint16_t GenerationMask = 0xFFF;
 }
 
@@ -54,26 +52,6 @@ uint32_t HandleTable::add(HandleKind kind, std::unique_ptr<HandleObject> object)
     slot.kind = kind;
     ++m_counts[static_cast<size_t>(kind)];
     return (static_cast<uint32_t>(slot.generation) << IndexBits) | index;
-}
-
-const HandleTable::Slot* HandleTable::slotOf(uint32_t value) const
-{
-    uint32_t index = value & IndexMask;
-    uint16_t generation = static_cast<uint16_t>(value >> IndexBits);
-    if (index == 0 || index >= m_slots.size())
-        return nullptr;
-    const Slot& slot = m_slots[index];
-    if (slot.kind == HandleKind::None || slot.generation != generation)
-        return nullptr;
-    return &slot;
-}
-
-HandleObject* HandleTable::lookup(uint32_t value, HandleKind kind) const
-{
-    const Slot* slot = slotOf(value);
-    if (!slot || slot->kind != kind)
-        return nullptr;
-    return slot->object.get();
 }
 
 HandleKind HandleTable::kindOf(uint32_t value) const

@@ -45,7 +45,12 @@ public:
 
     // Takes ownership; returns the new handle value (never 0).
     uint32_t add(HandleKind kind, std::unique_ptr<HandleObject> object);
-    HandleObject* lookup(uint32_t value, HandleKind kind) const;
+    // Every call on a handle passes here, so it is inline.
+    HandleObject* lookup(uint32_t value, HandleKind kind) const
+    {
+        const Slot* slot = slotOf(value);
+        return slot && slot->kind == kind ? slot->object.get() : nullptr;
+    }
     HandleKind kindOf(uint32_t value) const;
     // Destroys the object; false for a stale or foreign handle.
     bool remove(uint32_t value, HandleKind kind);
@@ -76,7 +81,19 @@ private:
         HandleKind kind = HandleKind::None;
         uint16_t generation = 1;
     };
-    const Slot* slotOf(uint32_t value) const;
+    static constexpr uint32_t IndexBits = 20;
+    static constexpr uint32_t IndexMask = (1u << IndexBits) - 1;
+    const Slot* slotOf(uint32_t value) const
+    {
+        const uint32_t index = value & IndexMask;
+        const auto generation = static_cast<uint16_t>(value >> IndexBits);
+        if (index == 0 || index >= m_slots.size())
+            return nullptr;
+        const Slot& slot = m_slots[index];
+        if (slot.kind == HandleKind::None || slot.generation != generation)
+            return nullptr;
+        return &slot;
+    }
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
