@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -54,16 +53,7 @@ namespace {
             return runOrven(arguments, m_dir.string(), input, environment);
         }
 
-        JsonValue readDump(const std::string& name = "state.json")
-        {
-            std::ifstream file(m_dir / name);
-            std::stringstream text;
-            text << file.rdbuf();
-            std::string error;
-            auto value = JsonValue::parse(text.str(), &error);
-            EXPECT_TRUE(value) << name << ": " << error;
-            return value.value_or(JsonValue {});
-        }
+        JsonValue readDump(const std::string& name = "state.json") { return desktop::testing::readDump(m_dir / name); }
 
         std::string write(const std::string& name, const std::string& text)
         {
@@ -73,23 +63,6 @@ namespace {
 
         fs::path m_dir;
     };
-
-    const JsonValue* windowTitled(const JsonValue& dump, const std::string& title)
-    {
-        for (const auto& window : dump["windows"].asArray()) {
-            if (window["title"].asString() == title)
-                return &window;
-        }
-        return nullptr;
-    }
-
-    std::vector<int64_t> rectOf(const JsonValue& rect)
-    {
-        std::vector<int64_t> values;
-        for (const auto& value : rect.asArray())
-            values.push_back(value.asInt());
-        return values;
-    }
 
     // The messages a test window received: [name, wParam, lParam] each.
     const JsonValue::Array& messagesOf(const JsonValue& dump, const JsonValue& window)
@@ -157,10 +130,10 @@ namespace {
             EXPECT_TRUE((*window)["owner"].isNull());
             EXPECT_EQ((*window)["children"].size(), 0u);
         }
-        EXPECT_EQ(rectOf(red["rect"]), (std::vector<int64_t> { 10, 10, 110, 90 }));
-        EXPECT_EQ(rectOf(red["client"]), (std::vector<int64_t> { 10, 10, 110, 90 }));
-        EXPECT_EQ(rectOf(blue["rect"]), (std::vector<int64_t> { 60, 40, 180, 130 }));
-        auto client = rectOf(blue["client"]);
+        EXPECT_EQ(integersOf(red["rect"]), (std::vector<int64_t> { 10, 10, 110, 90 }));
+        EXPECT_EQ(integersOf(red["client"]), (std::vector<int64_t> { 10, 10, 110, 90 }));
+        EXPECT_EQ(integersOf(blue["rect"]), (std::vector<int64_t> { 60, 40, 180, 130 }));
+        auto client = integersOf(blue["client"]);
         EXPECT_GT(client[1], 40) << "a caption window's client area lies below its caption";
 
         const auto& redLog = messagesOf(dump, red);
@@ -457,7 +430,8 @@ namespace {
     {
         // With no driver named, SDL falls back to one that draws nowhere:
         // that is no display either.
-        for (std::optional<std::string> driver : { std::optional<std::string> { "x11" }, std::optional<std::string> {} }) {
+        for (std::optional<std::string> driver :
+            { std::optional<std::string> { "x11" }, std::optional<std::string> {} }) {
             RunResult result = runOrven({ "--script", scriptPath("two_windows.orv") }, m_dir.string(), {},
                 { { "DISPLAY", std::nullopt }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", driver } });
             EXPECT_EQ(result.status, 1) << driver.value_or("no driver named");

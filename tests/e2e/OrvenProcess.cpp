@@ -4,8 +4,11 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +170,34 @@ RunResult runOrven(const std::vector<std::string>& arguments, const std::string&
         return {};
     process.write(input);
     return process.finish();
+}
+
+JsonValue readDump(const std::filesystem::path& file)
+{
+    std::ifstream stream(file);
+    std::stringstream text;
+    text << stream.rdbuf();
+    std::string error;
+    auto value = JsonValue::parse(text.str(), &error);
+    EXPECT_TRUE(value) << file.filename().string() << ": " << error;
+    return value.value_or(JsonValue {});
+}
+
+const JsonValue* windowTitled(const JsonValue& dump, const std::string& title)
+{
+    for (const auto& window : dump["windows"].asArray()) {
+        if (window["title"].asString() == title)
+            return &window;
+    }
+    return nullptr;
+}
+
+std::vector<int64_t> integersOf(const JsonValue& array)
+{
+    std::vector<int64_t> values;
+    for (const auto& value : array.asArray())
+        values.push_back(value.asInt());
+    return values;
 }
 
 }

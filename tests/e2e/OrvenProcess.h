@@ -3,6 +3,9 @@
 // test, standard output and error collected.
 #pragma once
 
+#include "tests/desktop/JsonValue.h"
+
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,5 +55,14 @@ std::string orvenBinary();
 
 RunResult runOrven(const std::vector<std::string>& arguments, const std::string& workingDirectory,
     const std::string& input = {}, const EnvironmentChanges& environment = {});
+
+// What a session leaves behind, as the tests read it.
+// The state dump in `file`; the test fails (and the value is empty) when
+// it cannot be read as JSON.
+JsonValue readDump(const std::filesystem::path& file);
+// The dump's top-level window with this title, or null.
+const JsonValue* windowTitled(const JsonValue& dump, const std::string& title);
+// A JSON array of integers, such as a rectangle.
+std::vector<int64_t> integersOf(const JsonValue& array);
 
 }

@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using desktop::testing::integersOf;
 using desktop::testing::JsonValue;
 using desktop::testing::readPng;
 using desktop::testing::RgbImage;
 using desktop::testing::RunResult;
+using desktop::testing::windowTitled;
 
 constexpr int64_t kLongZero = 0;
 
@@ -49,16 +50,7 @@ protected:
         EXPECT_EQ(result.err, "");
     }
 
-    JsonValue dump(const std::string& name)
-    {
-        std::ifstream file(m_dir / name);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        auto value = JsonValue::parse(text.str(), &error);
-        EXPECT_TRUE(value) << name << ": " << error;
-        return value.value_or(JsonValue {});
-    }
+    JsonValue dump(const std::string& name) { return desktop::testing::readDump(m_dir / name); }
 
     RgbImage shot(const std::string& name)
     {
@@ -69,23 +61,6 @@ protected:
 
     fs::path m_dir;
 };
-
-const JsonValue* windowTitled(const JsonValue& state, const std::string& title)
-{
-    for (const auto& window : state["windows"].asArray()) {
-        if (window["title"].asString() == title)
-            return &window;
-    }
-    return nullptr;
-}
-
-std::vector<int64_t> numbers(const JsonValue& array)
-{
-    std::vector<int64_t> values;
-    for (const auto& value : array.asArray())
-        values.push_back(value.asInt());
-    return values;
-}
 
 const JsonValue& toolBarOf(const JsonValue& strip)
 {
@@ -128,7 +103,7 @@ TEST_F(ProgramEndToEnd, StartsAsTheNormalStripAndOnlyOnce)
     const JsonValue* strip = windowTitled(first, "ORVEN");
     ASSERT_TRUE(strip);
     EXPECT_EQ((*strip)["program"].asString(), "orven");
-    EXPECT_EQ(numbers((*strip)["rect"]), (std::vector<int64_t> { 0, 0, 86, 24 }));
+    EXPECT_EQ(integersOf((*strip)["rect"]), (std::vector<int64_t> { 0, 0, 86, 24 }));
     EXPECT_TRUE((*strip)["visible"].asBool());
     EXPECT_TRUE((*strip)["topmost"].asBool());
     std::vector<int64_t> ids = elementIds(*strip);
@@ -140,11 +115,11 @@ TEST_F(ProgramEndToEnd, StartsAsTheNormalStripAndOnlyOnce)
         EXPECT_FALSE((*window)["visible"].asBool()) << helper;
         EXPECT_EQ((*window)["program"].asString(), "orven") << helper;
     }
-    EXPECT_EQ(numbers((*windowTitled(first, "Orven WB"))["rect"]), (std::vector<int64_t> { 0, 0, 640, 480 }));
+    EXPECT_EQ(integersOf((*windowTitled(first, "Orven WB"))["rect"]), (std::vector<int64_t> { 0, 0, 640, 480 }));
 
     JsonValue second = dump("second.json");
     EXPECT_EQ(second["windows"].size(), first["windows"].size());
-    EXPECT_EQ(numbers((*windowTitled(second, "ORVEN"))["rect"]), numbers((*strip)["rect"]));
+    EXPECT_EQ(integersOf((*windowTitled(second, "ORVEN"))["rect"]), integersOf((*strip)["rect"]));
     const auto& programs = second["programs"].asArray();
     ASSERT_EQ(programs.size(), 2u);
     EXPECT_TRUE(programs[0]["running"].asBool());
@@ -159,7 +134,7 @@ TEST_F(ProgramEndToEnd, PenModeDrawsAndTheStripShowsIt)
     ASSERT_TRUE(strip);
     EXPECT_EQ(pen["capture"].asInt(), (*strip)["id"].asInt());
     EXPECT_EQ(pen["cursor"]["shape"].asString(), "107");
-    EXPECT_EQ(numbers((*strip)["rect"]), (std::vector<int64_t> { 0, 0, 247, 24 }));
+    EXPECT_EQ(integersOf((*strip)["rect"]), (std::vector<int64_t> { 0, 0, 247, 24 }));
     EXPECT_EQ(button(*strip, 0)["id"].asInt(), 32768);
     EXPECT_EQ(button(*strip, 0)["checked"].asInt(), 1) << "the pen-mode button is pressed in";
     EXPECT_EQ(button(*strip, 2)["id"].asInt(), 32782);
@@ -173,7 +148,7 @@ TEST_F(ProgramEndToEnd, PenModeDrawsAndTheStripShowsIt)
 
     JsonValue normal = dump("normal.json");
     EXPECT_TRUE(normal["capture"].isNull());
-    EXPECT_EQ(numbers((*windowTitled(normal, "ORVEN"))["rect"]), (std::vector<int64_t> { 0, 0, 86, 24 }));
+    EXPECT_EQ(integersOf((*windowTitled(normal, "ORVEN"))["rect"]), (std::vector<int64_t> { 0, 0, 86, 24 }));
     EXPECT_EQ(shot("normal.png").at(200, 150), 0x000000u) << "the ink stays when pen mode ends";
 }
 
