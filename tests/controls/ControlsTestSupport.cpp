@@ -3,9 +3,9 @@
 #include "platform/controls/SystemClasses.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/HandleTable.h"
+#include "tests/support/SessionHelpers.h"
 
 #include <memory>
-#include <strings.h>
 
 namespace controls::test {
 
@@ -60,16 +60,7 @@ namespace {
 kernel::DialogItemTemplate item(
     const char* className, const char* text, int16_t id, DWORD style, int16_t x, int16_t y, int16_t cx, int16_t cy)
 {
-    kernel::DialogItemTemplate result;
-    result.className = className;
-    result.text = text;
-    result.id = id;
-    result.style = style | WS_CHILD | WS_VISIBLE;
-    result.x = x;
-    result.y = y;
-    result.cx = cx;
-    result.cy = cy;
-    return result;
+    return testsupport::dialogItem(className, text, id, style, x, y, cx, cy);
 }
 
 void ControlsTest::SetUp()
@@ -152,45 +143,33 @@ std::vector<Notice> ControlsTest::noticesOf(UINT message)
 
 void ControlsTest::pressAt(int x, int y)
 {
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, x, y);
-    user::runUntilIdle();
+    testsupport::pressAt(x, y);
 }
 
 void ControlsTest::moveTo(int x, int y)
 {
-    user::injectMouseMove(x, y);
-    user::runUntilIdle();
+    testsupport::moveTo(x, y);
 }
 
 void ControlsTest::releaseAt(int x, int y)
 {
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, x, y);
-    user::runUntilIdle();
+    testsupport::releaseAt(x, y);
 }
 
 void ControlsTest::injectClick(int x, int y)
 {
-    // Clicks in a test are single clicks, however quickly they follow.
-    user::advanceClock(1000);
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, x, y);
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, x, y);
+    testsupport::injectClick(x, y);
 }
 
 void ControlsTest::injectClickOn(HWND control)
 {
-    RECT rect;
-    GetWindowRect(control, &rect);
-    injectClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    POINT centre = testsupport::centreOf(control);
+    injectClick(centre.x, centre.y);
 }
 
 void ControlsTest::injectKeyStroke(UINT virtualKey, bool shift)
 {
-    if (shift)
-        user::injectKey(VK_SHIFT, user::KeyAction::Press);
-    user::injectKey(virtualKey, user::KeyAction::Press);
-    user::injectKey(virtualKey, user::KeyAction::Release);
-    if (shift)
-        user::injectKey(VK_SHIFT, user::KeyAction::Release);
+    testsupport::injectKeyStroke(virtualKey, shift ? testsupport::Shift::Held : testsupport::Shift::Up);
 }
 
 void ControlsTest::injectText(const std::string& utf8)
@@ -208,15 +187,7 @@ void ControlsTest::injectText(const std::string& utf8)
 
 HWND ControlsTest::childWithText(HWND parent, const char* text, const char* className)
 {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[64] = {};
-        GetClassName(child, name, sizeof name);
-        char buffer[256] = {};
-        GetWindowText(child, buffer, sizeof buffer);
-        if ((!className || strcasecmp(name, className) == 0) && std::string(buffer) == text)
-            return child;
-    }
-    return nullptr;
+    return testsupport::findChild(parent, text, className);
 }
 
 void ControlsTest::clickAt(int x, int y)
@@ -233,8 +204,7 @@ void ControlsTest::clickControl(HWND control, int x, int y)
 
 void ControlsTest::key(UINT virtualKey, bool shift)
 {
-    injectKeyStroke(virtualKey, shift);
-    user::runUntilIdle();
+    testsupport::keyStroke(virtualKey, shift ? testsupport::Shift::Held : testsupport::Shift::Up);
 }
 
 void ControlsTest::type(const std::string& text)
@@ -245,27 +215,14 @@ void ControlsTest::type(const std::string& text)
 
 int ControlsTest::runModal(const std::function<int()>& dialog, std::vector<std::function<void()>> steps)
 {
-    auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    auto next = std::make_shared<size_t>(0);
-    user::setIdleHook([remaining, next] {
-        if (*next >= remaining->size()) {
-            ADD_FAILURE() << "the dialog was still running after its last step";
-            return false;
-        }
-        (*remaining)[(*next)++]();
-        return true;
-    });
-    int result = dialog();
-    user::setIdleHook(nullptr);
-    EXPECT_EQ(*next, remaining->size()) << "the dialog ended before its last step";
+    int result = 0;
+    testsupport::runWithIdleSteps([&] { result = dialog(); }, std::move(steps), "the dialog");
     return result;
 }
 
 uint32_t ControlsTest::pixel(int x, int y)
 {
-    uint32_t value = 0;
-    gdi::readScreenRgb({ x, y, x + 1, y + 1 }, &value, 1);
-    return value;
+    return testsupport::screenPixel(x, y);
 }
 
 std::string ControlsTest::picture(int left, int top, int right, int bottom, const std::map<uint32_t, char>& legend)

@@ -3,6 +3,7 @@
 #include "platform/controls/SystemClasses.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/HandleTable.h"
+#include "tests/support/SessionHelpers.h"
 
 #include <cstring>
 
@@ -15,20 +16,7 @@ namespace {
         return 0;
     }
 
-    kernel::DialogItemTemplate item(
-        const char* className, const char* text, int16_t id, DWORD style, int16_t x, int16_t y, int16_t cx, int16_t cy)
-    {
-        kernel::DialogItemTemplate result;
-        result.className = className;
-        result.text = text;
-        result.id = id;
-        result.style = style | WS_CHILD | WS_VISIBLE;
-        result.x = x;
-        result.y = y;
-        result.cx = cx;
-        result.cy = cy;
-        return result;
-    }
+    using testsupport::dialogItem;
 
     kernel::DialogTemplate dialogWithFields()
     {
@@ -40,13 +28,13 @@ namespace {
         t.cy = 70;
         t.caption = "Fields";
         t.items = {
-            item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 80, 5, 35, 14),
-            item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 80, 22, 35, 14),
-            item("EDIT", "", EditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 5, 40, 12),
-            item("BUTTON", "Check", CheckId, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10),
-            item("BUTTON", "Top", FirstRadioId, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 5, 32, 30, 10),
-            item("BUTTON", "Bottom", SecondRadioId, BS_AUTORADIOBUTTON, 5, 44, 30, 10),
-            item("SCROLLBAR", "", ScrollId, SBS_HORZ | WS_GROUP, 5, 56, 60, 10),
+            dialogItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 80, 5, 35, 14),
+            dialogItem("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 80, 22, 35, 14),
+            dialogItem("EDIT", "", EditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 5, 40, 12),
+            dialogItem("BUTTON", "Check", CheckId, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10),
+            dialogItem("BUTTON", "Top", FirstRadioId, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 5, 32, 30, 10),
+            dialogItem("BUTTON", "Bottom", SecondRadioId, BS_AUTORADIOBUTTON, 5, 44, 30, 10),
+            dialogItem("SCROLLBAR", "", ScrollId, SBS_HORZ | WS_GROUP, 5, 56, 60, 10),
         };
         return t;
     }
@@ -61,8 +49,8 @@ namespace {
         t.cy = 40;
         t.caption = "Plain";
         t.items = {
-            item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 5, 30, 14),
-            item("STATIC", "Label", -1, SS_LEFT, 40, 5, 30, 10),
+            dialogItem("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 5, 30, 14),
+            dialogItem("STATIC", "Label", -1, SS_LEFT, 40, 5, 30, 10),
         };
         return t;
     }
@@ -71,19 +59,6 @@ namespace {
     {
         for (int i = 0; i < bytes; ++i)
             out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-
-    HWND findChild(HWND parent, const char* className, const std::string& text)
-    {
-        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char name[64] = {};
-            GetClassName(child, name, sizeof name);
-            char buffer[256] = {};
-            GetWindowText(child, buffer, sizeof buffer);
-            if (strcasecmp(name, className) == 0 && text == buffer)
-                return child;
-        }
-        return nullptr;
     }
 
 }
@@ -197,20 +172,17 @@ void FrameworkTest::bind(CWinApp& app)
 
 void FrameworkTest::pressAt(int x, int y)
 {
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, x, y);
-    user::runUntilIdle();
+    testsupport::pressAt(x, y);
 }
 
 void FrameworkTest::moveTo(int x, int y)
 {
-    user::injectMouseMove(x, y);
-    user::runUntilIdle();
+    testsupport::moveTo(x, y);
 }
 
 void FrameworkTest::releaseAt(int x, int y)
 {
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, x, y);
-    user::runUntilIdle();
+    testsupport::releaseAt(x, y);
 }
 
 void FrameworkTest::clickAt(int x, int y)
@@ -222,9 +194,7 @@ void FrameworkTest::clickAt(int x, int y)
 
 void FrameworkTest::key(UINT virtualKey)
 {
-    user::injectKey(virtualKey, user::KeyAction::Press);
-    user::injectKey(virtualKey, user::KeyAction::Release);
-    user::runUntilIdle();
+    testsupport::keyStroke(virtualKey);
 }
 
 void FrameworkTest::type(const std::string& text)
@@ -236,53 +206,33 @@ void FrameworkTest::type(const std::string& text)
 
 void FrameworkTest::clickButton(HWND dialog, const std::string& text)
 {
-    HWND button = findChild(dialog, "BUTTON", text);
+    HWND button = testsupport::findChild(dialog, text, "BUTTON");
     ASSERT_NE(button, nullptr) << "no button " << text;
-    RECT rect;
-    GetWindowRect(button, &rect);
-    clickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    POINT centre = testsupport::centreOf(button);
+    clickAt(centre.x, centre.y);
 }
 
 void FrameworkTest::injectKeyStroke(UINT virtualKey)
 {
-    user::injectKey(virtualKey, user::KeyAction::Press);
-    user::injectKey(virtualKey, user::KeyAction::Release);
+    testsupport::injectKeyStroke(virtualKey);
 }
 
 void FrameworkTest::injectClickButton(HWND dialog, const std::string& text)
 {
-    HWND button = findChild(dialog, "BUTTON", text);
+    HWND button = testsupport::findChild(dialog, text, "BUTTON");
     ASSERT_NE(button, nullptr) << "no button " << text;
-    RECT rect;
-    GetWindowRect(button, &rect);
-    int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-    user::advanceClock(1000);
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Press, x, y);
-    user::injectMouseButton(user::MouseButton::Left, user::ButtonAction::Release, x, y);
+    POINT centre = testsupport::centreOf(button);
+    testsupport::injectClick(centre.x, centre.y);
 }
 
 void FrameworkTest::runModal(const std::function<void()>& body, std::vector<std::function<void()>> steps)
 {
-    auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    auto next = std::make_shared<size_t>(0);
-    user::setIdleHook([remaining, next] {
-        if (*next >= remaining->size()) {
-            ADD_FAILURE() << "the modal loop was still running after its last step";
-            return false;
-        }
-        (*remaining)[(*next)++]();
-        return true;
-    });
-    body();
-    user::setIdleHook(nullptr);
-    EXPECT_EQ(*next, remaining->size()) << "the modal loop ended before its last step";
+    testsupport::runWithIdleSteps(body, std::move(steps), "the modal loop");
 }
 
 uint32_t FrameworkTest::pixel(int x, int y) const
 {
-    uint32_t value = 0;
-    gdi::readScreenRgb({ x, y, x + 1, y + 1 }, &value, 1);
-    return value;
+    return testsupport::screenPixel(x, y);
 }
 
 std::vector<MessageBoxInfo> FrameworkTest::messageBoxes() const

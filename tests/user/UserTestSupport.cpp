@@ -3,6 +3,7 @@
 #include "platform/gdi/Display.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Module.h"
+#include "tests/support/SessionHelpers.h"
 
 #include <algorithm>
 #include <map>
@@ -131,8 +132,7 @@ HWND UserSession::create(const WindowSetup& setup)
 
 COLORREF UserSession::pixel(int x, int y) const
 {
-    uint32_t rgb = 0;
-    gdi::readScreenRgb({ x, y, x + 1, y + 1 }, &rgb, 1);
+    uint32_t rgb = testsupport::screenPixel(x, y);
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/kernel/Module.h"
 #include "platform/user/User.h"
 #include "res/OrvenResources.h"
+#include "tests/support/SessionHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -216,9 +217,7 @@ void key(UINT virtualKey)
 
 uint32_t pixel(int x, int y)
 {
-    uint32_t rgb = 0;
-    gdi::readScreenRgb({ x, y, x + 1, y + 1 }, &rgb, 1);
-    return rgb & 0xFFFFFF;
+    return testsupport::screenPixel(x, y) & 0xFFFFFF;
 }
 
 std::vector<uint32_t> screenArea(int left, int top, int right, int bottom)
