@@ -1,6 +1,5 @@
 #include "platform/controls/Button.h"
 
-#include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlGroups.h"
 #include "platform/controls/ControlPaint.h"
 #include "platform/controls/Label.h"
@@ -41,11 +40,6 @@ namespace {
 Button::Button(HWND window)
     : m_window(window)
 {
-}
-
-LRESULT Button::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ControlClass<Button>::windowProc(window, message, wParam, lParam);
 }
 
 UINT Button::kind() const
@@ -91,14 +85,8 @@ UINT Button::dialogCode() const
 LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_window, &ps);
-        if (dc)
-            paint(dc);
-        EndPaint(m_window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_window, [this](HDC dc) { paint(dc); });
     case WM_ERASEBKGND:
         // The paint draws every pixel of the button; a group box leaves
         // its inside to whatever lies below it.
@@ -111,27 +99,27 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return dialogCode();
     case WM_SETTEXT: {
         LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
-        repaintNow();
+        repaintNow(m_window);
         return result;
     }
     case WM_ENABLE:
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam)
-            repaintNow();
+            repaintNow(m_window);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
     case WM_SETFOCUS:
         m_focused = true;
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_KILLFOCUS:
         m_focused = false;
         cancelPress();
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -194,7 +182,7 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
         LONG style = GetWindowLong(m_window, GWL_STYLE);
         SetWindowLong(m_window, GWL_STYLE, (style & ~0x0FL) | static_cast<LONG>(wParam & 0x0F));
         if (lParam)
-            repaintNow();
+            repaintNow(m_window);
         return 0;
     }
     case BM_CLICK:
@@ -217,7 +205,7 @@ void Button::setCheck(UINT check)
     if (check == m_check)
         return;
     m_check = check;
-    repaintNow();
+    repaintNow(m_window);
 }
 
 void Button::setPushed(bool pushed)
@@ -225,7 +213,7 @@ void Button::setPushed(bool pushed)
     if (pushed == m_pushed)
         return;
     m_pushed = pushed;
-    repaintNow();
+    repaintNow(m_window);
 }
 
 void Button::cancelPress()
@@ -264,18 +252,10 @@ void Button::checkWithinGroup()
     }
 }
 
-void Button::repaintNow()
-{
-    if (!IsWindowVisible(m_window))
-        return;
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
-}
-
 void Button::paint(HDC dc)
 {
     RECT client = clientRect(m_window);
-    SelectedObject font(dc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
+    SelectedObject font(dc, fontOrSystem(m_font));
     SetBkMode(dc, TRANSPARENT);
     if (isPushButton())
         paintPushButton(dc, client);

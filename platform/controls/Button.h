@@ -12,7 +12,6 @@ namespace controls {
 class Button {
 public:
     explicit Button(HWND window);
-    static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -27,7 +26,6 @@ private:
     void cancelPress();
     void click();
     void checkWithinGroup();
-    void repaintNow();
 
     void paint(HDC dc);
     void paintPushButton(HDC dc, const RECT& client);

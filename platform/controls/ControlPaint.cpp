@@ -30,7 +30,7 @@ WindowContext::WindowContext(HWND window, HFONT font)
     , m_dc(GetDC(window))
 {
     if (m_dc)
-        m_previousFont = SelectObject(m_dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+        m_previousFont = SelectObject(m_dc, fontOrSystem(font));
 }
 
 WindowContext::~WindowContext()
@@ -40,6 +40,19 @@ WindowContext::~WindowContext()
     if (m_previousFont)
         SelectObject(m_dc, m_previousFont);
     ReleaseDC(m_window, m_dc);
+}
+
+void repaintNow(HWND control)
+{
+    if (!IsWindowVisible(control))
+        return;
+    InvalidateRect(control, nullptr, FALSE);
+    UpdateWindow(control);
+}
+
+HGDIOBJ fontOrSystem(HFONT font)
+{
+    return font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT);
 }
 
 COLORREF systemColor(int index)

@@ -43,6 +43,25 @@ private:
     HGDIOBJ m_previousFont = nullptr;
 };
 
+// Answers WM_PAINT. The paint is always ended, even when no context could
+// be begun, so that the window stops waiting for it.
+template<class Paint> LRESULT paintWindow(HWND window, Paint paint)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc)
+        paint(dc);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+// Draws a visible control at once, so a change of its state shows before
+// the message that made it returns.
+void repaintNow(HWND control);
+
+// The font a control draws with: the one it was given, or the system font.
+HGDIOBJ fontOrSystem(HFONT font);
+
 // Asks a control's parent for its colours.
 inline UINT parentColorsMessage(int kind)
 {

@@ -1,6 +1,5 @@
 #include "platform/controls/Edit.h"
 
-#include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlPaint.h"
 #include "platform/controls/Utf8Text.h"
 
@@ -30,11 +29,6 @@ Edit::Edit(HWND window)
 {
 }
 
-LRESULT Edit::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ControlClass<Edit>::windowProc(window, message, wParam, lParam);
-}
-
 LONG Edit::style() const
 {
     return GetWindowLong(m_window, GWL_STYLE);
@@ -48,31 +42,25 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         m_buffer.setText(create->lpszName ? create->lpszName : "");
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_window, &ps);
-        if (dc)
-            paint(dc);
-        EndPaint(m_window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_window, [this](HDC dc) { paint(dc); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFOCUS:
         m_focused = true;
-        repaintNow();
+        repaintNow(m_window);
         notifyParent(m_window, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         m_focused = false;
         stopDragging();
-        repaintNow();
+        repaintNow(m_window);
         notifyParent(m_window, EN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_SIZE:
         keepCaretVisible();
@@ -80,7 +68,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam)
-            repaintNow();
+            repaintNow(m_window);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
@@ -139,7 +127,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         LONG s = style();
         SetWindowLong(m_window, GWL_STYLE, wParam ? s | ES_PASSWORD : s & ~ES_PASSWORD);
         keepCaretVisible();
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     }
     default:
@@ -306,7 +294,7 @@ void Edit::onKeyDown(UINT key)
         return;
     }
     keepCaretVisible();
-    repaintNow();
+    repaintNow(m_window);
 }
 
 void Edit::onButtonDown(POINT point, bool wordSelect)
@@ -323,7 +311,7 @@ void Edit::onButtonDown(POINT point, bool wordSelect)
     m_dragging = true;
     SetCapture(m_window);
     keepCaretVisible();
-    repaintNow();
+    repaintNow(m_window);
 }
 
 void Edit::onMouseMove(POINT point)
@@ -335,7 +323,7 @@ void Edit::onMouseMove(POINT point)
         return;
     m_buffer.moveCaret(position, Extend::Yes);
     keepCaretVisible();
-    repaintNow();
+    repaintNow(m_window);
 }
 
 void Edit::stopDragging()
@@ -373,7 +361,7 @@ void Edit::setSelection(LPARAM positions, bool scroll)
     m_buffer.select(anchor, caret);
     if (scroll)
         keepCaretVisible();
-    repaintNow();
+    repaintNow(m_window);
 }
 
 void Edit::replaceSelection(LPCSTR text)
@@ -394,7 +382,7 @@ void Edit::changed()
     notifyParent(window, EN_UPDATE);
     if (!IsWindow(window))
         return;
-    repaintNow();
+    repaintNow(m_window);
     notifyParent(window, EN_CHANGE);
 }
 
@@ -403,17 +391,9 @@ void Edit::refuse()
     MessageBeep(0);
 }
 
-void Edit::repaintNow()
-{
-    if (!IsWindowVisible(m_window))
-        return;
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
-}
-
 void Edit::paint(HDC dc)
 {
-    HGDIOBJ previousFont = SelectObject(dc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ previousFont = SelectObject(dc, fontOrSystem(m_font));
     RECT client = clientRect(m_window);
     {
         ControlColors colors(GetParent(m_window), m_window, dc, parentColorsMessage(CTLCOLOR_EDIT));

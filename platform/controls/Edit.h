@@ -14,7 +14,6 @@ namespace controls {
 class Edit {
 public:
     explicit Edit(HWND window);
-    static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -42,7 +41,6 @@ private:
     // nothing after it.
     void changed();
     void refuse();
-    void repaintNow();
     void paint(HDC dc);
     void paintRun(HDC dc, const RECT& area, size_t start, size_t end, bool selected);
 

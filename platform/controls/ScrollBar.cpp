@@ -1,6 +1,5 @@
 #include "platform/controls/ScrollBar.h"
 
-#include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlPaint.h"
 
 #include <algorithm>
@@ -38,11 +37,6 @@ ScrollBar::ScrollBar(HWND window)
 {
 }
 
-LRESULT ScrollBar::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ControlClass<ScrollBar>::windowProc(window, message, wParam, lParam);
-}
-
 Orientation ScrollBar::orientation() const
 {
     return (GetWindowLong(m_window, GWL_STYLE) & SBS_VERT) ? Orientation::Vertical : Orientation::Horizontal;
@@ -68,14 +62,8 @@ LRESULT ScrollBar::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         alignToStyle();
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_window, &ps);
-        if (dc)
-            paint(dc);
-        EndPaint(m_window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_window, [this](HDC dc) { paint(dc); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_GETDLGCODE:
@@ -83,10 +71,10 @@ LRESULT ScrollBar::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         m_focused = message == WM_SETFOCUS;
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_ENABLE:
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -116,7 +104,7 @@ int ScrollBar::setPosition(int position, BOOL redraw)
     int previous = m_range.position;
     m_range.position = std::clamp(position, m_range.minimum, std::max(m_range.minimum, m_range.maximum));
     if (redraw && m_range.position != previous)
-        repaintNow();
+        repaintNow(m_window);
     return previous;
 }
 
@@ -126,7 +114,7 @@ void ScrollBar::setRange(int minimum, int maximum, BOOL redraw)
     m_range.maximum = std::max(minimum, maximum);
     m_range.position = std::clamp(m_range.position, m_range.minimum, m_range.maximum);
     if (redraw)
-        repaintNow();
+        repaintNow(m_window);
 }
 
 void ScrollBar::alignToStyle()
@@ -168,7 +156,7 @@ void ScrollBar::onButtonDown(int along)
         return;
     std::optional<ScrollReport> first = m_tracker.press(along, bar, m_range.position);
     SetCapture(m_window);
-    repaintNow();
+    repaintNow(m_window);
     if (first)
         report(*first);
 }
@@ -177,7 +165,7 @@ void ScrollBar::onMouseMove(int along)
 {
     ScrollTracker::Move move = m_tracker.move(along, layout());
     if (move.changedLook)
-        repaintNow();
+        repaintNow(m_window);
     if (move.report)
         report(*move.report);
 }
@@ -189,7 +177,7 @@ void ScrollBar::onButtonUp()
     std::vector<ScrollReport> reports = m_tracker.release();
     if (GetCapture() == m_window)
         ReleaseCapture();
-    repaintNow();
+    repaintNow(m_window);
     HWND window = m_window;
     for (const ScrollReport& r : reports) {
         if (!IsWindow(window))
@@ -214,14 +202,6 @@ void ScrollBar::report(const ScrollReport& r)
     UINT message = orientation() == Orientation::Vertical ? WM_VSCROLL : WM_HSCROLL;
     SendMessage(parent, message, static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(r.first, r.second))),
         reinterpret_cast<LPARAM>(m_window));
-}
-
-void ScrollBar::repaintNow()
-{
-    if (!IsWindowVisible(m_window))
-        return;
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
 }
 
 void ScrollBar::paint(HDC dc)

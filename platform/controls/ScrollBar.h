@@ -15,7 +15,6 @@ namespace controls {
 class ScrollBar {
 public:
     explicit ScrollBar(HWND window);
-    static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     const ScrollRange& range() const { return m_range; }
@@ -33,7 +32,6 @@ private:
     void onButtonUp();
     void onKey(UINT key, bool press);
     void report(const ScrollReport& report);
-    void repaintNow();
     void paint(HDC dc);
 
     HWND m_window;

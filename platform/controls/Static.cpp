@@ -1,6 +1,5 @@
 #include "platform/controls/Static.h"
 
-#include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlPaint.h"
 
 #include <cstdlib>
@@ -11,11 +10,6 @@ namespace controls {
 Static::Static(HWND window)
     : m_window(window)
 {
-}
-
-LRESULT Static::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ControlClass<Static>::windowProc(window, message, wParam, lParam);
 }
 
 UINT Static::kind() const
@@ -33,14 +27,8 @@ LRESULT Static::handle(UINT message, WPARAM wParam, LPARAM lParam)
             loadIcon(create->lpszName);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_window, &ps);
-        if (dc)
-            paint(dc);
-        EndPaint(m_window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_window, [this](HDC dc) { paint(dc); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_NCHITTEST:
@@ -51,16 +39,16 @@ LRESULT Static::handle(UINT message, WPARAM wParam, LPARAM lParam)
         LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
         if (kind() == SS_ICON)
             loadIcon(reinterpret_cast<LPCSTR>(lParam));
-        repaintNow();
+        repaintNow(m_window);
         return result;
     }
     case WM_ENABLE:
-        repaintNow();
+        repaintNow(m_window);
         return 0;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam)
-            repaintNow();
+            repaintNow(m_window);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
@@ -103,15 +91,7 @@ void Static::setIcon(HICON icon)
         SetWindowPos(m_window, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    repaintNow();
-}
-
-void Static::repaintNow()
-{
-    if (!IsWindowVisible(m_window))
-        return;
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
+    repaintNow(m_window);
 }
 
 void Static::paint(HDC dc)
@@ -153,7 +133,7 @@ void Static::paint(HDC dc)
 void Static::paintText(HDC dc, const RECT& client)
 {
     ControlColors colors(GetParent(m_window), m_window, dc, parentColorsMessage(CTLCOLOR_STATIC));
-    HGDIOBJ previousFont = SelectObject(dc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ previousFont = SelectObject(dc, fontOrSystem(m_font));
     LONG style = GetWindowLong(m_window, GWL_STYLE);
     UINT format = DT_EXPANDTABS;
     switch (kind()) {

@@ -11,14 +11,12 @@ namespace controls {
 class Static {
 public:
     explicit Static(HWND window);
-    static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     UINT kind() const;
     void loadIcon(LPCSTR text);
     void setIcon(HICON icon);
-    void repaintNow();
 
     void paint(HDC dc);
     void paintText(HDC dc, const RECT& client);

@@ -36,10 +36,10 @@ void registerSystemClasses()
     forgetWindowScrollRanges();
     installWindowScrollBars();
 
-    registerClass("BUTTON", Button::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
-    registerClass("STATIC", Static::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
-    registerClass("EDIT", Edit::windowProc, CS_DBLCLKS, IDC_IBEAM);
-    registerClass("SCROLLBAR", ScrollBar::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+    registerClass("BUTTON", ControlClass<Button>::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+    registerClass("STATIC", ControlClass<Static>::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+    registerClass("EDIT", ControlClass<Edit>::windowProc, CS_DBLCLKS, IDC_IBEAM);
+    registerClass("SCROLLBAR", ControlClass<ScrollBar>::windowProc, CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
     registerClass(DialogClassName, DefDlgProc, CS_DBLCLKS, IDC_ARROW, DLGWINDOWEXTRA);
 }
 
