@@ -149,4 +149,14 @@ void JsonWriter::writeUnsigned(uint64_t number)
     m_out.append(buffer, result.ptr);
 }
 
+void writeRect(JsonWriter& json, const RECT& rect)
+{
+    json.beginArray();
+    json.value(rect.left);
+    json.value(rect.top);
+    json.value(rect.right);
+    json.value(rect.bottom);
+    json.endArray();
+}
+
 }

@@ -3,6 +3,8 @@
 // out as valid JSON.
 #pragma once
 
+#include "platform/kernel/Types.h"
+
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -52,5 +54,8 @@ private:
     std::vector<bool> m_empty;
     bool m_afterKey = false;
 };
+
+// A rectangle as the dump writes every one: [left, top, right, bottom].
+void writeRect(JsonWriter& json, const RECT& rect);
 
 }

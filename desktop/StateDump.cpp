@@ -31,16 +31,6 @@ namespace {
             json.null();
     }
 
-    void rect(JsonWriter& json, const RECT& r)
-    {
-        json.beginArray();
-        json.value(r.left);
-        json.value(r.top);
-        json.value(r.right);
-        json.value(r.bottom);
-        json.endArray();
-    }
-
     std::string className(HWND window)
     {
         char name[256] = {};
@@ -104,7 +94,7 @@ namespace {
         json.key("text");
         json.value(script::windowText(window));
         json.key("rect");
-        rect(json, r);
+        writeRect(json, r);
         json.key("visible");
         json.value(static_cast<bool>(IsWindowVisible(window)));
         json.key("enabled");
@@ -153,9 +143,9 @@ namespace {
         json.key("class");
         json.value(className(window));
         json.key("rect");
-        rect(json, windowRect);
+        writeRect(json, windowRect);
         json.key("client");
-        rect(json, client);
+        writeRect(json, client);
         json.key("visible");
         json.value(static_cast<bool>(IsWindowVisible(window)));
         json.key("iconic");

@@ -42,12 +42,7 @@ bool dumpToolBarButtons(JsonWriter& json, HWND window)
         json.key("image");
         json.value(image);
         json.key("rect");
-        json.beginArray();
-        json.value(rect.left);
-        json.value(rect.top);
-        json.value(rect.right);
-        json.value(rect.bottom);
-        json.endArray();
+        writeRect(json, rect);
         json.key("checked");
         json.value((style & TBBS_INDETERMINATE) ? 2 : (style & TBBS_CHECKED) ? 1 : 0);
         json.key("enabled");
