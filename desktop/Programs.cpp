@@ -32,6 +32,19 @@ namespace {
 
 }
 
+BundledProgram residentProgram(std::string name, kernel::TaskEntry entry, ArgumentCheck checkArguments)
+{
+    auto module = std::make_shared<kernel::Module>();
+    module->name = name;
+    BundledProgram program;
+    program.name = std::move(name);
+    program.entry = entry;
+    program.module = std::move(module);
+    program.lifetime = kernel::TaskLifetime::Resident;
+    program.checkArguments = checkArguments;
+    return program;
+}
+
 ProgramRegistry& ProgramRegistry::the()
 {
     static ProgramRegistry registry;

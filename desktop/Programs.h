@@ -32,6 +32,10 @@ struct BundledProgram {
     WindowFacts windowFacts = nullptr; // null: nothing beyond the common keys
 };
 
+// A program that stays resident after its entry returns and carries no
+// resources: its module is empty and named as the program is.
+BundledProgram residentProgram(std::string name, kernel::TaskEntry entry, ArgumentCheck checkArguments);
+
 class ProgramRegistry {
 public:
     static ProgramRegistry& the();

@@ -3,8 +3,6 @@
 #include "desktop/script/Arguments.h"
 #include "platform/kernel/HandleTable.h"
 
-#include <memory>
-
 namespace desktop {
 
 namespace {
@@ -145,15 +143,7 @@ void resetTestWindowLogs()
 
 BundledProgram testWindowProgram()
 {
-    auto module = std::make_shared<kernel::Module>();
-    module->name = "window";
-    BundledProgram program;
-    program.name = "window";
-    program.entry = testWindowEntry;
-    program.module = module;
-    program.lifetime = kernel::TaskLifetime::Resident;
-    program.checkArguments = checkTestWindowArguments;
-    return program;
+    return residentProgram("window", testWindowEntry, checkTestWindowArguments);
 }
 
 }

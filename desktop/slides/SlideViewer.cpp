@@ -237,15 +237,7 @@ bool slideViewerPage(HWND window, int* page, int* pages)
 
 BundledProgram slideViewerProgram()
 {
-    auto module = std::make_shared<kernel::Module>();
-    module->name = "slides";
-    BundledProgram program;
-    program.name = "slides";
-    program.entry = SlidesEntry;
-    program.module = module;
-    program.lifetime = kernel::TaskLifetime::Resident;
-    program.checkArguments = checkSlideArguments;
-    return program;
+    return residentProgram("slides", SlidesEntry, checkSlideArguments);
 }
 
 }
