@@ -4,6 +4,7 @@
 #include "platform/framework/CDC.h"
 #include "platform/framework/CFrameWnd.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/framework/WindowCreation.h"
 #include "platform/kernel/Module.h"
 
 #include <algorithm>
@@ -185,18 +186,7 @@ CToolBar::~CToolBar() = default;
 LPCSTR PASCAL CToolBar::ClassName()
 {
     static const char name[] = "AfxControlBar";
-    HINSTANCE instance = AfxGetInstanceHandle();
-    WNDCLASS existing {};
-    if (!::GetClassInfo(instance, name, &existing)) {
-        WNDCLASS wc {};
-        wc.lpfnWndProc = AfxWndProc;
-        wc.hInstance = instance;
-        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = name;
-        if (!::RegisterClass(&wc))
-            return nullptr;
-    }
-    return name;
+    return afx::registerFrameworkClass(name, 0, ::LoadCursor(nullptr, IDC_ARROW)) ? name : nullptr;
 }
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)

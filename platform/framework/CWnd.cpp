@@ -72,6 +72,23 @@ void endWindowCreation(CWnd* wnd, CWnd* previous)
         g_pWndInit = previous;
 }
 
+bool registerFrameworkClass(LPCSTR name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon)
+{
+    HINSTANCE instance = AfxGetInstanceHandle();
+    WNDCLASS existing {};
+    if (::GetClassInfo(instance, name, &existing))
+        return true;
+    WNDCLASS wc {};
+    wc.style = style;
+    wc.lpfnWndProc = AfxWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return ::RegisterClass(&wc) != 0;
+}
+
 }
 
 namespace {
@@ -260,20 +277,7 @@ LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrB
         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hbrBackground)),
         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hIcon)));
     LPCSTR stored = names.insert(name).first->c_str();
-    WNDCLASS existing {};
-    if (::GetClassInfo(instance, stored, &existing))
-        return stored;
-    WNDCLASS wc {};
-    wc.style = nClassStyle;
-    wc.lpfnWndProc = AfxWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = hIcon;
-    wc.hCursor = hCursor;
-    wc.hbrBackground = hbrBackground;
-    wc.lpszClassName = stored;
-    if (!::RegisterClass(&wc))
-        return nullptr;
-    return stored;
+    return afx::registerFrameworkClass(stored, nClassStyle, hCursor, hbrBackground, hIcon) ? stored : nullptr;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)

@@ -20,4 +20,9 @@ void endWindowCreation(CWnd* wnd, CWnd* previous);
 // of its task, if the task has set them.
 void greyDialogWindow(HWND hWnd);
 
+// Registers `name` for the running instance as a class whose windows the
+// framework runs through AfxWndProc, unless the instance holds that class
+// already. False when the system refuses the class.
+bool registerFrameworkClass(LPCSTR name, UINT style, HCURSOR cursor, HBRUSH background = 0, HICON icon = 0);
+
 }
