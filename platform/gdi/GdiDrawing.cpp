@@ -100,6 +100,44 @@ Figure figureOf(DeviceContext& context, int left, int top, int right, int bottom
     return figure;
 }
 
+// The outline as four bands around the inside, or one solid block where
+// the pen leaves no inside.
+void paintRectangle(Painter& painter, const Figure& figure)
+{
+    const IntRect& outer = figure.outer;
+    const IntRect& inner = figure.inner;
+    if (figure.line && inner.isEmpty()) {
+        painter.fillRect(outer, *figure.line, figure.rop2);
+        return;
+    }
+    if (figure.line) {
+        painter.fillRect({ outer.left, outer.top, outer.right, inner.top }, *figure.line, figure.rop2);
+        painter.fillRect({ outer.left, inner.bottom, outer.right, outer.bottom }, *figure.line, figure.rop2);
+        painter.fillRect({ outer.left, inner.top, inner.left, inner.bottom }, *figure.line, figure.rop2);
+        painter.fillRect({ inner.right, inner.top, outer.right, inner.bottom }, *figure.line, figure.rop2);
+    }
+    if (figure.fill)
+        painter.fillRect(inner, *figure.fill, figure.rop2);
+}
+
+void paintEllipse(Painter& painter, const Figure& figure)
+{
+    painter.drawEllipse(figure.outer, figure.inner, figure.line ? &*figure.line : nullptr,
+        figure.fill ? &*figure.fill : nullptr, figure.rop2);
+}
+
+// A closed figure succeeds on any live context, painting only where the
+// context has a surface.
+BOOL drawFigure(HDC dc, int left, int top, int right, int bottom, void (*paint)(Painter&, const Figure&))
+{
+    DeviceContext* context = lookupDC(dc);
+    if (!context)
+        return FALSE;
+    if (auto painter = context->painter())
+        paint(*painter, figureOf(*context, left, top, right, bottom));
+    return TRUE;
+}
+
 }
 
 DWORD MoveTo(HDC dc, int x, int y)
@@ -147,42 +185,12 @@ BOOL Polyline(HDC dc, const POINT* points, int count)
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
-    DeviceContext* context = lookupDC(dc);
-    if (!context)
-        return FALSE;
-    auto painter = context->painter();
-    if (!painter)
-        return TRUE;
-    const Figure figure = figureOf(*context, left, top, right, bottom);
-    const IntRect& outer = figure.outer;
-    const IntRect& inner = figure.inner;
-    if (figure.line && inner.isEmpty()) {
-        painter->fillRect(outer, *figure.line, figure.rop2);
-        return TRUE;
-    }
-    if (figure.line) {
-        painter->fillRect({ outer.left, outer.top, outer.right, inner.top }, *figure.line, figure.rop2);
-        painter->fillRect({ outer.left, inner.bottom, outer.right, outer.bottom }, *figure.line, figure.rop2);
-        painter->fillRect({ outer.left, inner.top, inner.left, inner.bottom }, *figure.line, figure.rop2);
-        painter->fillRect({ inner.right, inner.top, outer.right, inner.bottom }, *figure.line, figure.rop2);
-    }
-    if (figure.fill)
-        painter->fillRect(inner, *figure.fill, figure.rop2);
-    return TRUE;
+    return drawFigure(dc, left, top, right, bottom, paintRectangle);
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    DeviceContext* context = lookupDC(dc);
-    if (!context)
-        return FALSE;
-    auto painter = context->painter();
-    if (!painter)
-        return TRUE;
-    const Figure figure = figureOf(*context, left, top, right, bottom);
-    painter->drawEllipse(figure.outer, figure.inner, figure.line ? &*figure.line : nullptr,
-        figure.fill ? &*figure.fill : nullptr, figure.rop2);
-    return TRUE;
+    return drawFigure(dc, left, top, right, bottom, paintEllipse);
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
