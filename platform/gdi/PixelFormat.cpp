@@ -1,5 +1,7 @@
 #include "platform/gdi/PixelFormat.h"
 
+#include <algorithm>
+
 namespace gdi {
 
 PixelFormatInfo pixelFormatInfo(PixelFormat format)
@@ -23,28 +25,14 @@ PixelFormatInfo pixelFormatInfo(PixelFormat format)
 
 bool pixelFormatForDepth(int depth, PixelFormat& out)
 {
-    switch (depth) {
-    case 1:
-        out = PixelFormat::Mono1;
-        return true;
-    case 4:
-        out = PixelFormat::Planar4;
-        return true;
-    case 8:
-        out = PixelFormat::Indexed8;
-        return true;
-    case 16:
-        out = PixelFormat::Rgb565;
-        return true;
-    case 24:
-        out = PixelFormat::Rgb24;
-        return true;
-    case 32:
-        out = PixelFormat::Rgb32;
-        return true;
-    default:
-        return false;
+    for (PixelFormat format : { PixelFormat::Mono1, PixelFormat::Planar4, PixelFormat::Indexed8, PixelFormat::Rgb565,
+             PixelFormat::Rgb24, PixelFormat::Rgb32 }) {
+        if (pixelFormatInfo(format).depth() == depth) {
+            out = format;
+            return true;
+        }
     }
+    return false;
 }
 
 bool pixelFormatForDepth(int planes, int bitsPerPixel, PixelFormat& out)
@@ -93,30 +81,21 @@ const std::array<COLORREF, 16>& vgaColors()
     return colors;
 }
 
+// The eight dark VGA colours, four reserved pastels, then the eight bright
+// VGA colours.
 const std::array<COLORREF, 20>& staticColors()
 {
-    static const std::array<COLORREF, 20> colors {
-        RGB(0, 0, 0),
-        RGB(0x80, 0, 0),
-        RGB(0, 0x80, 0),
-        RGB(0x80, 0x80, 0),
-        RGB(0, 0, 0x80),
-        RGB(0x80, 0, 0x80),
-        RGB(0, 0x80, 0x80),
-        RGB(0xC0, 0xC0, 0xC0),
-        RGB(0xC0, 0xDC, 0xC0),
-        RGB(0xA6, 0xCA, 0xF0),
-        RGB(0xFF, 0xFB, 0xF0),
-        RGB(0xA0, 0xA0, 0xA4),
-        RGB(0x80, 0x80, 0x80),
-        RGB(0xFF, 0, 0),
-        RGB(0, 0xFF, 0),
-        RGB(0xFF, 0xFF, 0),
-        RGB(0, 0, 0xFF),
-        RGB(0xFF, 0, 0xFF),
-        RGB(0, 0xFF, 0xFF),
-        RGB(0xFF, 0xFF, 0xFF),
-    };
+    static const std::array<COLORREF, 20> colors = [] {
+        const auto& vga = vgaColors();
+        std::array<COLORREF, 20> all {};
+        std::copy(vga.begin(), vga.begin() + 8, all.begin());
+        all[8] = RGB(0xC0, 0xDC, 0xC0);
+        all[9] = RGB(0xA6, 0xCA, 0xF0);
+        all[10] = RGB(0xFF, 0xFB, 0xF0);
+        all[11] = RGB(0xA0, 0xA0, 0xA4);
+        std::copy(vga.begin() + 8, vga.end(), all.begin() + 12);
+        return all;
+    }();
     return colors;
 }
 
