@@ -20,58 +20,52 @@ constexpr size_t GlobalLimit = size_t(256) << 20;
 // The local heap lives in a 64 KB segment.
 constexpr size_t LocalLimit = 0xFFE0;
 
-MemoryRequest globalRequest(UINT flags)
-{
-    MemoryRequest request;
-    request.mobility = (flags & GMEM_MOVEABLE) ? Mobility::Moveable : Mobility::Fixed;
-    request.discardable = flags & GMEM_DISCARDABLE;
-    request.zeroInit = flags & GMEM_ZEROINIT;
-    request.modify = flags & GMEM_MODIFY;
-    request.shared = flags & GMEM_DDESHARE;
-    return request;
-}
-
-MemoryRequest localRequest(UINT flags)
-{
-    MemoryRequest request;
-    request.mobility = (flags & LMEM_MOVEABLE) ? Mobility::Moveable : Mobility::Fixed;
-    request.discardable = flags & LMEM_DISCARDABLE;
-    request.zeroInit = flags & LMEM_ZEROINIT;
-    request.modify = flags & LMEM_MODIFY;
-    return request;
-}
-
 // The two heaps differ only in these.
 struct Heap {
     HandleKind kind;
     size_t limit;
+    UINT moveableFlag;
     UINT discardableFlag;
+    UINT zeroInitFlag;
+    UINT modifyFlag;
     UINT discardedFlag;
     UINT sharedFlag;
     UINT invalidFlags;
 };
 
-constexpr Heap GlobalHeap { HandleKind::Global, GlobalLimit, GMEM_DISCARDABLE, GMEM_DISCARDED, GMEM_DDESHARE,
-    GMEM_INVALID_HANDLE };
-constexpr Heap LocalHeap { HandleKind::Local, LocalLimit, LMEM_DISCARDABLE, LMEM_DISCARDED, 0, LMEM_INVALID_HANDLE };
+constexpr Heap GlobalHeap { HandleKind::Global, GlobalLimit, GMEM_MOVEABLE, GMEM_DISCARDABLE, GMEM_ZEROINIT,
+    GMEM_MODIFY, GMEM_DISCARDED, GMEM_DDESHARE, GMEM_INVALID_HANDLE };
+constexpr Heap LocalHeap { HandleKind::Local, LocalLimit, LMEM_MOVEABLE, LMEM_DISCARDABLE, LMEM_ZEROINIT, LMEM_MODIFY,
+    LMEM_DISCARDED, 0, LMEM_INVALID_HANDLE };
+
+MemoryRequest requestOf(const Heap& heap, UINT flags)
+{
+    MemoryRequest request;
+    request.mobility = (flags & heap.moveableFlag) ? Mobility::Moveable : Mobility::Fixed;
+    request.discardable = flags & heap.discardableFlag;
+    request.zeroInit = flags & heap.zeroInitFlag;
+    request.modify = flags & heap.modifyFlag;
+    request.shared = flags & heap.sharedFlag;
+    return request;
+}
 
 MemoryBlock* blockOf(const Heap& heap, HANDLE handle)
 {
     return HandleTable::the().get<MemoryBlock>(handle, heap.kind);
 }
 
-HANDLE allocate(const Heap& heap, const MemoryRequest& request, size_t bytes)
+HANDLE allocate(const Heap& heap, UINT flags, size_t bytes)
 {
-    auto block = MemoryBlock::allocate(request, bytes, heap.limit);
+    auto block = MemoryBlock::allocate(requestOf(heap, flags), bytes, heap.limit);
     if (!block)
         return nullptr;
     return HandleTable::handleOf<HANDLE>(HandleTable::the().add(heap.kind, std::move(block)));
 }
 
-HANDLE reallocate(const Heap& heap, HANDLE handle, const MemoryRequest& request, size_t bytes)
+HANDLE reallocate(const Heap& heap, HANDLE handle, UINT flags, size_t bytes)
 {
     MemoryBlock* block = blockOf(heap, handle);
-    if (!block || !block->reallocate(request, bytes, heap.limit))
+    if (!block || !block->reallocate(requestOf(heap, flags), bytes, heap.limit))
         return nullptr;
     return handle;
 }
@@ -86,6 +80,12 @@ BOOL unlock(const Heap& heap, HANDLE handle)
 {
     MemoryBlock* block = blockOf(heap, handle);
     return block && block->unlock() ? TRUE : FALSE;
+}
+
+size_t sizeOf(const Heap& heap, HANDLE handle)
+{
+    MemoryBlock* block = blockOf(heap, handle);
+    return block ? block->size() : 0;
 }
 
 UINT flagsOf(const Heap& heap, HANDLE handle)
@@ -119,12 +119,12 @@ HANDLE release(const Heap& heap, HANDLE handle)
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
-    return allocate(GlobalHeap, globalRequest(flags), bytes);
+    return allocate(GlobalHeap, flags, bytes);
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags)
 {
-    return reallocate(GlobalHeap, mem, globalRequest(flags), bytes);
+    return reallocate(GlobalHeap, mem, flags, bytes);
 }
 
 void* GlobalLock(HGLOBAL mem)
@@ -139,8 +139,7 @@ BOOL GlobalUnlock(HGLOBAL mem)
 
 DWORD GlobalSize(HGLOBAL mem)
 {
-    MemoryBlock* block = blockOf(GlobalHeap, mem);
-    return block ? static_cast<DWORD>(block->size()) : 0;
+    return static_cast<DWORD>(sizeOf(GlobalHeap, mem));
 }
 
 UINT GlobalFlags(HGLOBAL mem)
@@ -155,12 +154,12 @@ HGLOBAL GlobalFree(HGLOBAL mem)
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes)
 {
-    return allocate(LocalHeap, localRequest(flags), bytes);
+    return allocate(LocalHeap, flags, bytes);
 }
 
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags)
 {
-    return reallocate(LocalHeap, mem, localRequest(flags), bytes);
+    return reallocate(LocalHeap, mem, flags, bytes);
 }
 
 void* LocalLock(HLOCAL mem)
@@ -175,8 +174,7 @@ BOOL LocalUnlock(HLOCAL mem)
 
 UINT LocalSize(HLOCAL mem)
 {
-    MemoryBlock* block = blockOf(LocalHeap, mem);
-    return block ? static_cast<UINT>(block->size()) : 0;
+    return static_cast<UINT>(sizeOf(LocalHeap, mem));
 }
 
 UINT LocalFlags(HLOCAL mem)
