@@ -47,14 +47,36 @@ void fillScreenWithNoise(HDC dc)
             SetPixel(dc, x, y, RGB(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
 }
 
+// A full-size true-colour screen of noise beside a compatible memory
+// context and a bitmap of the screen's size, not yet selected into it.
+struct NoisyScreen {
+    NoisyScreen()
+    {
+        gdi::createDisplay(Width, Height, 32);
+        screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        fillScreenWithNoise(screen);
+        memory = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, Width, Height);
+    }
+    ~NoisyScreen()
+    {
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DeleteDC(screen);
+    }
+    NoisyScreen(const NoisyScreen&) = delete;
+    NoisyScreen& operator=(const NoisyScreen&) = delete;
+
+    HDC screen;
+    HDC memory;
+    HBITMAP bitmap;
+};
+
 void ScreenCopyAgainstMemcpy(benchmark::State& state)
 {
-    gdi::createDisplay(Width, Height, 32);
-    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    fillScreenWithNoise(screen);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, Width, Height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    NoisyScreen noisy;
+    HDC screen = noisy.screen, memory = noisy.memory;
+    HGDIOBJ old = SelectObject(memory, noisy.bitmap);
     std::vector<uint8_t> from(size_t(Width) * Height * 4, 1), to(from.size());
     compare(
         state, 1, [&] { BitBlt(memory, 0, 0, Width, Height, screen, 0, 0, SRCCOPY); },
@@ -63,9 +85,6 @@ void ScreenCopyAgainstMemcpy(benchmark::State& state)
             benchmark::DoNotOptimize(to.data());
         });
     SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    DeleteDC(screen);
 }
 BENCHMARK(ScreenCopyAgainstMemcpy)->Unit(benchmark::kMillisecond);
 
@@ -108,11 +127,9 @@ BENCHMARK(StrokeSegmentAgainstCairo)->Arg(3)->Arg(20)->Unit(benchmark::kMicrosec
 
 void ScreenToDibAgainstPlainLoop(benchmark::State& state)
 {
-    gdi::createDisplay(Width, Height, 32);
-    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    fillScreenWithNoise(screen);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, Width, Height);
+    NoisyScreen noisy;
+    HDC screen = noisy.screen, memory = noisy.memory;
+    HBITMAP bitmap = noisy.bitmap;
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, Width, Height, screen, 0, 0, SRCCOPY);
     SelectObject(memory, old);
@@ -141,9 +158,6 @@ void ScreenToDibAgainstPlainLoop(benchmark::State& state)
             }
             benchmark::DoNotOptimize(dib.data());
         });
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    DeleteDC(screen);
 }
 BENCHMARK(ScreenToDibAgainstPlainLoop)->Unit(benchmark::kMillisecond);
 
