@@ -1,0 +1,4 @@
+#include "capture/CaptureGlobals.h"
+
+DWORD g_dwDIBSize = 0;
+DWORD g_dwColorTableSize = 0;
