@@ -9,10 +9,12 @@
 #include "platform/gdi/Display.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Module.h"
+#include "platform/printer/PrintedDocuments.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <array>
 
 namespace desktop {
 
@@ -263,6 +265,57 @@ namespace {
         json.endArray();
     }
 
+    void callRect(JsonWriter& json, const std::array<int, 4>& rect)
+    {
+        json.beginArray();
+        for (int value : rect)
+            json.value(value);
+        json.endArray();
+    }
+
+    void printed(JsonWriter& json)
+    {
+        json.beginArray();
+        for (const printer::PrintedDocument& document : printer::printedDocuments()) {
+            json.beginObject();
+            json.key("printer");
+            json.value(document.printer);
+            json.key("file");
+            document.file ? json.value(*document.file) : json.null();
+            if (document.job) {
+                json.key("job");
+                json.value(*document.job);
+            }
+            json.key("pages");
+            json.value(document.pages);
+            json.key("copies");
+            json.value(document.copies);
+            json.key("calls");
+            json.beginArray();
+            for (const printer::RecordedCall& recorded : document.calls) {
+                json.beginObject();
+                json.key("call");
+                json.value(recorded.call.name);
+                json.key("page");
+                json.value(recorded.page);
+                json.key("dest");
+                callRect(json, recorded.call.dest);
+                if (recorded.call.source) {
+                    json.key("src");
+                    callRect(json, *recorded.call.source);
+                }
+                if (recorded.call.stretchMode) {
+                    json.key("stretch");
+                    json.value(*recorded.call.stretchMode);
+                }
+                json.endObject();
+            }
+            json.endArray();
+            json.endObject();
+        }
+        json.endArray();
+    }
+
     void handles(JsonWriter& json)
     {
         using kernel::HandleKind;
@@ -312,8 +365,7 @@ std::string dumpState(const ProgramRegistry& programs)
     json.key("programs");
     programList(json, programs);
     json.key("printed");
-    json.beginArray();
-    json.endArray();
+    printed(json);
     json.key("handles");
     handles(json);
     json.endObject();
