@@ -45,8 +45,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CutoutDlgProbe; // the program's tests look at the state
-
     void CaptureRegion();
     void CopyToClipboard();
     void DrawPreview();
