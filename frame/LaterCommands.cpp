@@ -8,11 +8,6 @@ void CMainFrame::OnSaveScreen()
     // Saving the screen as a bitmap file comes with the screen capture.
 }
 
-void CMainFrame::OnCutOut()
-{
-    // The cut-out selection comes with the screen capture.
-}
-
 void CMainFrame::OnPrintScreen()
 {
     // Printing the screen comes with the screen capture.

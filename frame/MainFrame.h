@@ -84,6 +84,12 @@ private:
     void TurnPage(BOOL bForward);
     void Recapture();
 
+    // Cut-out selection (capture/CutOut.cpp).
+    void DrawCutBand();
+    void MoveCutBand(CPoint ptScreen);
+    void RunCutoutDialog(CPoint ptScreen);
+    void CancelCutOut();
+
     int16_t m_cxScreen = 0;
     int16_t m_cyScreen = 0;
     BOOL m_bPenMode = FALSE;
