@@ -53,11 +53,14 @@ protected:
     UINT m_nIDHelp = 0;
     CWnd* m_pParentWnd = nullptr;
 
+    // The top-level window that owns the dialog: the parent given, else
+    // the application's main window.
+    HWND ownerWindow() const;
+
     DECLARE_MESSAGE_MAP()
 
 private:
     friend BOOL AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
-    HWND ownerWindow() const;
     bool m_bModal = false;
 };
 
