@@ -18,11 +18,6 @@ void CMainFrame::OnOperation()
     // The operation dialog (settings, minimise, exit) comes with the dialogs.
 }
 
-void CMainFrame::OnSaveScreen()
-{
-    // Saving the screen as a bitmap file comes with the screen capture.
-}
-
 void CMainFrame::OnCutOut()
 {
     // The cut-out selection comes with the screen capture.

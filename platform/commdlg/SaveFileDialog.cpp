@@ -51,21 +51,20 @@ namespace {
         kernel::DialogTemplate t;
         t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         t.caption = title;
-        t.cx = 212;
+        t.cx = 222;
         t.cy = 140;
         t.items = {
-            dialogItemInPixels("STATIC", "ファイル名(&N):", -1, SS_LEFT, 8, 8, 180, 16),
+            dialogItemInPixels("STATIC", "ファイル名(&N):", -1, SS_LEFT, 8, 8, 200, 16),
             dialogItemInPixels(
-                "EDIT", "", IDC_FILE_NAME, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 8, 26, 180, 22),
-            dialogItemInPixels("LISTBOX", "", IDC_FILE_LIST, List, 8, 54, 180, 148),
-            dialogItemInPixels("STATIC", "ディレクトリ(&D):", -1, SS_LEFT | WS_GROUP, 200, 8, 140, 16),
-            dialogItemInPixels("STATIC", "", IDC_FOLDER_NAME, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 200, 28, 216, 16),
-            dialogItemInPixels("LISTBOX", "", IDC_FOLDER_LIST, List, 200, 54, 140, 148),
-            dialogItemInPixels("STATIC", "ファイルの種類(&T):", -1, SS_LEFT | WS_GROUP, 8, 212, 180, 16),
-            dialogItemInPixels(
-                "COMBOBOX", "", IDC_FILE_TYPES, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 8, 230, 180, 100),
-            dialogItemInPixels("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 350, 26, 68, 26),
-            dialogItemInPixels("BUTTON", "ｷｬﾝｾﾙ", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 350, 60, 68, 26),
+                "EDIT", "", IDC_FILE_NAME, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 8, 26, 200, 22),
+            dialogItemInPixels("LISTBOX", "", IDC_FILE_LIST, List, 8, 54, 200, 148),
+            dialogItemInPixels("STATIC", "ディレクトリ(&D):", -1, SS_LEFT | WS_GROUP, 220, 8, 140, 16),
+            dialogItemInPixels("STATIC", "", IDC_FOLDER_NAME, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 220, 28, 216, 16),
+            dialogItemInPixels("LISTBOX", "", IDC_FOLDER_LIST, List, 220, 54, 140, 148),
+            dialogItemInPixels("STATIC", "ファイルの種類(&T):", -1, SS_LEFT | WS_GROUP, 8, 212, 200, 16),
+            dialogItemInPixels("COMBOBOX", "", IDC_FILE_TYPES, CBS_DROPDOWNLIST | WS_TABSTOP, 8, 230, 200, 100),
+            dialogItemInPixels("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 370, 26, 68, 26),
+            dialogItemInPixels("BUTTON", "ｷｬﾝｾﾙ", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 370, 60, 68, 26),
         };
         return t;
     }
