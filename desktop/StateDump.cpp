@@ -10,11 +10,15 @@
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Module.h"
 #include "platform/printer/PrintedDocuments.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <string>
+#include <strings.h>
 
 namespace desktop {
 
@@ -316,6 +320,23 @@ namespace {
         json.endArray();
     }
 
+    std::string clipboardFormatName(UINT format)
+    {
+        static const char* const names[] = { nullptr, "CF_TEXT", "CF_BITMAP", "CF_METAFILEPICT", "CF_SYLK", "CF_DIF",
+            "CF_TIFF", "CF_OEMTEXT", "CF_DIB", "CF_PALETTE" };
+        if (format < std::size(names) && names[format])
+            return names[format];
+        return std::to_string(format);
+    }
+
+    void clipboard(JsonWriter& json)
+    {
+        json.beginArray();
+        for (UINT format : user::Clipboard::the().formats())
+            json.value(clipboardFormatName(format));
+        json.endArray();
+    }
+
     void handles(JsonWriter& json)
     {
         using kernel::HandleKind;
@@ -358,10 +379,8 @@ std::string dumpState(const ProgramRegistry& programs)
     json.endArray();
     json.key("messages");
     messages(json);
-    // The session's clipboard is not part of the windowing layer yet.
     json.key("clipboard");
-    json.beginArray();
-    json.endArray();
+    clipboard(json);
     json.key("programs");
     programList(json, programs);
     json.key("printed");
