@@ -9,6 +9,8 @@
 #include "tests/printer/PdfTools.h"
 #include "tests/printer/PrinterTestSupport.h"
 #include "tests/printer/SessionSteps.h"
+#include "res/resource.h"
+#include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
 
 #include <cstring>
@@ -213,6 +215,42 @@ TEST_F(Printing, ACutOutPrintsAtTheZoomOrThePrintersScale)
     EXPECT_EQ(documents[0].calls[0].call.stretchMode, BLACKONWHITE);
     ASSERT_EQ(documents[1].calls.size(), 1u);
     EXPECT_EQ(documents[1].calls[0].call.dest, (std::array { 150, 150, 100, 50 }));
+}
+
+}
+
+namespace {
+
+// In pen mode the print command ends by taking the mouse back, also when
+// the dialog is cancelled, and nothing it made is left behind.
+TEST_F(Printing, ThePrintCommandInPenModeTakesTheMouseBack)
+{
+    OrvenSession session;
+    size_t globals = 0, dcs = 0, bitmaps = 0;
+    std::function<bool()> cancel = printertest::stepper({ "button ｷｬﾝｾﾙ" });
+    session.run({
+        [] { postCommand(ID_PEN_MODE); },
+        [&] {
+            globals = live(kernel::HandleKind::Global);
+            dcs = live(kernel::HandleKind::DC);
+            bitmaps = live(kernel::HandleKind::Bitmap);
+            postCommand(ID_PRINT_SCREEN);
+        },
+        [&] {
+            char title[32] = {};
+            ::GetWindowText(::GetActiveWindow(), title, sizeof title);
+            EXPECT_STREQ(title, "印刷");
+            cancel();
+        },
+        [&] {
+            MainFrameProbe frame = MainFrameProbe::running();
+            EXPECT_EQ(::GetCapture(), frame.hwnd());
+            EXPECT_EQ(live(kernel::HandleKind::Global), globals);
+            EXPECT_EQ(live(kernel::HandleKind::DC), dcs);
+            EXPECT_EQ(live(kernel::HandleKind::Bitmap), bitmaps);
+        },
+    });
+    EXPECT_TRUE(printer::printedDocuments().empty());
 }
 
 }
