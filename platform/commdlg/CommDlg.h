@@ -37,6 +37,8 @@
 
 DWORD CommDlgExtendedError();
 
+#include "platform/commdlg/PrintDialog.h"
+
 namespace commdlg {
 
 // Kept by each dialog's entry point as it returns.
