@@ -89,7 +89,9 @@ int DesktopSession::run()
     if (auto status = openFrontEnd())
         return *status;
     std::string error;
-    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory }, error))
+    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory, m_options.spoolDirectory,
+                          windowed() },
+            error))
         return fail(error);
     m_desktopStarted = true;
     if (windowed()) {

@@ -59,7 +59,8 @@ private:
 
     // Settings file (frame/Settings.cpp).
     void LoadSettings();
-    void SaveSettings();
+    // FALSE, after telling the user, when the file could not be written.
+    BOOL SaveSettings();
 
     // Strip layout and placement (strip/StripLayout.cpp).
     void LayoutNormalStrip();
