@@ -128,7 +128,7 @@ bool waitForFile(const fs::path& file)
 
 TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
 {
-    for (const char* tool : { "Xvfb", "xclip" }) {
+    for (const char* tool : { "Xvfb", "xclip", "xdotool" }) {
         if (!onPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
@@ -151,10 +151,33 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     session.write("start window Slide 0 0 640 480 color=808080\n"
                   "start window Red 200 200 100 50 color=FF0000\n"
                   "start orven\n"
-                  "click 73 12\n"
-                  "drag 450 300 150 150 10\n"
-                  "dump ready.json\n");
-    ASSERT_TRUE(waitForFile(dir / "ready.json"));
+                  "dump started.json\n");
+    ASSERT_TRUE(waitForFile(dir / "started.json"));
+
+    // A person's mouse on the session's window: the strip's cut-out button,
+    // then a drag from the lower right to the upper left.
+    ASSERT_EQ(runTool({ "xdotool", "search", "--sync", "--name", "^ORVEN$" }, dir / "window.txt"), 0);
+    std::ifstream windowId(dir / "window.txt");
+    std::string window;
+    std::getline(windowId, window);
+    ASSERT_EQ(runTool({ "xdotool", "mousemove", "--sync", "--window", window, "73", "12", "click", "1", "mousemove",
+                          "--sync", "--window", window, "450", "300", "mousedown", "1", "mousemove", "--sync",
+                          "--window", window, "300", "220", "mousemove", "--sync", "--window", window, "150", "150",
+                          "mouseup", "1" },
+                  dir / "xdotool.txt"),
+        0);
+    // The session takes the host's input while it waits.
+    bool opened = false;
+    for (int i = 0; i < 100 && !opened; ++i) {
+        fs::remove(dir / "state.json");
+        fs::remove(dir / "written.json");
+        // The second dump begins once the first is written whole.
+        session.write("wait 50\ndump state.json\ndump written.json\n");
+        ASSERT_TRUE(waitForFile(dir / "written.json"));
+        auto state = desktop::testing::readDump(dir / "state.json");
+        opened = desktop::testing::windowTitled(state, "切り取り画面の処理") != nullptr;
+    }
+    ASSERT_TRUE(opened) << "the cut-out dialog did not open";
 
     EXPECT_EQ(runTool({ "xclip", "-selection", "clipboard", "-target", "TARGETS", "-out" }, dir / "targets.txt"), 0);
     std::ifstream targets(dir / "targets.txt");
