@@ -67,7 +67,9 @@ namespace {
         {
             posix_spawn_file_actions_init(&m_actions);
             posix_spawn_file_actions_adddup2(&m_actions, input, STDIN_FILENO);
+            // xclip talks about every request it serves.
             posix_spawn_file_actions_addopen(&m_actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&m_actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
             // The session's window, socket and files stay with the session.
             posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1);
         }

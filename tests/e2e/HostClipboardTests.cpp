@@ -146,7 +146,11 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     OrvenProcess session({ "--screen", "640x480", "--windir", (dir / "windows").string(), "--script", "-" },
         dir.string(),
         { { "DISPLAY", display.name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
-            { "XDG_RUNTIME_DIR", (dir / "run").string() } });
+            { "XDG_RUNTIME_DIR", (dir / "run").string() },
+            // SDL's X11 and D-Bus libraries keep what they allocate until the
+            // process ends, and are unloaded before the leak check could name
+            // them; the headless tests check the session's own memory.
+            { "ASAN_OPTIONS", "detect_leaks=0" } });
     ASSERT_TRUE(session.started());
     session.write("start window Slide 0 0 640 480 color=808080\n"
                   "start window Red 200 200 100 50 color=FF0000\n"
