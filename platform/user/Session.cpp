@@ -128,6 +128,11 @@ void endSession()
     beeps() = 0;
 }
 
+size_t registeredClassCount()
+{
+    return ClassRegistry::the().count();
+}
+
 void requestSessionEnd()
 {
     MessageQueue::the().requestSessionEnd();
