@@ -41,3 +41,5 @@ namespace commdlg {
 void setExtendedError(DWORD error);
 
 }
+
+#include "platform/commdlg/ColorDialog.h"

@@ -71,7 +71,7 @@ public:
     ToolBarElement element(int index) const;
     std::vector<ToolBarElement> elements() const;
 
-    void saveSettings() { m_frame.SaveSettings(); }
+    BOOL saveSettings() { return m_frame.SaveSettings(); }
     void postStripCommand(int16_t x) { m_frame.PostStripCommand(x); }
 
     // Settings the dialogs will change, for cases that need them now.
