@@ -3,6 +3,7 @@
 #include "tests/desktop/ImageFiles.h"
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/OrvenProcess.h"
+#include "tests/program/capture/BitmapReader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,95 @@ TEST_F(ProgramEndToEnd, WhiteboardCoversTheInkAndClosingLeavesNoTrace)
     EXPECT_FALSE(windowTitled(end, "ORVEN"));
     EXPECT_FALSE(windowTitled(end, "Orven WB"));
     EXPECT_FALSE(end["programs"][1]["running"].asBool());
+}
+
+// The child of a window dump with control id `id`, or null.
+const JsonValue* control(const JsonValue& window, int64_t id)
+{
+    for (const auto& child : window["children"].asArray()) {
+        if (child["ctrl"].asInt() == id)
+            return &child;
+    }
+    return nullptr;
+}
+
+bool hasChildText(const JsonValue& window, const std::string& text)
+{
+    for (const auto& child : window["children"].asArray()) {
+        if (child["text"].asString() == text)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ProgramEndToEnd, SavesTheScreenThroughTheSaveDialog)
+{
+    writeIni("[Settings]\r\nStarting Button=8\r\n");
+    play("save_screen.orv");
+
+    JsonValue open = dump("dialog.json");
+    const JsonValue* dialog = windowTitled(open, "名前を付けて保存");
+    ASSERT_TRUE(dialog);
+    const JsonValue* name = control(*dialog, 1152);
+    ASSERT_TRUE(name);
+    EXPECT_EQ((*name)["text"].asString(), "orven.bmp");
+    EXPECT_TRUE((*name)["focused"].asBool());
+    EXPECT_EQ(integersOf((*name)["selection"]), (std::vector<int64_t> { 0, 9 }));
+    EXPECT_EQ((*control(*dialog, 1088))["text"].asString(), m_dir.string());
+    EXPECT_EQ((*control(*dialog, 1120))["items"].size(), 0u) << "before.png is no bitmap file";
+    EXPECT_EQ((*control(*dialog, 1121))["items"][1].asString(), "windows");
+    const JsonValue& types = *control(*dialog, 1136);
+    EXPECT_EQ(types["items"][0].asString(), "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)");
+    EXPECT_EQ(types["selected"].asInt(), 0);
+    EXPECT_EQ((*control(*dialog, 1))["text"].asString(), "OK");
+    EXPECT_EQ((*control(*dialog, 2))["text"].asString(), "ｷｬﾝｾﾙ");
+
+    // The file, read by ImageMagick, is the screen as it was, without the strip.
+    JsonValue saved = dump("saved.json");
+    EXPECT_FALSE(windowTitled(saved, "名前を付けて保存"));
+    RgbImage before = shot("before.png");
+    auto picture = orventest::readWithImageMagick((m_dir / "shot.BMP").string());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 480);
+    int differing = 0;
+    for (int y = 24; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            differing += picture->at(x, y) != before.at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(picture->at(20, 10), 0x3060A0u);
+    EXPECT_EQ(picture->at(450, 350), 0xF0C000u);
+    EXPECT_EQ(fs::file_size(m_dir / "shot.BMP"), 54u + 640 * 480 * 3);
+
+    JsonValue prompt = dump("prompt.json");
+    const JsonValue* question = windowTitled(prompt, "名前を付けて保存");
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(hasChildText(*question, (m_dir / "shot.BMP").string() + " は既に存在します。\n上書きしますか?"));
+    EXPECT_TRUE(hasChildText(*question, "はい"));
+    EXPECT_TRUE(hasChildText(*question, "いいえ"));
+
+    JsonValue cancelled = dump("cancelled.json");
+    EXPECT_FALSE(windowTitled(cancelled, "名前を付けて保存"));
+    for (const auto& [kind, count] : saved["handles"].asObject())
+        EXPECT_EQ(cancelled["handles"][kind].asInt(), count.asInt()) << kind << ": the second snapshot was released";
+    EXPECT_EQ(fs::file_size(m_dir / "shot.BMP"), 54u + 640 * 480 * 3);
+}
+
+TEST_F(ProgramEndToEnd, AFileThatCannotBeWrittenIsReported)
+{
+    writeIni("[Settings]\r\nStarting Button=8\r\n");
+    fs::create_symlink("/dev/full", m_dir / "full.bmp");
+    play("save_full_disk.orv");
+    JsonValue message = dump("message.json");
+    const JsonValue* box = windowTitled(message, "Windows アプリケーション ORVEN");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(hasChildText(*box, "ファイルに書き込めません"));
+    JsonValue after = dump("after.json");
+    EXPECT_FALSE(windowTitled(after, "Windows アプリケーション ORVEN"));
+    EXPECT_TRUE((*windowTitled(after, "ORVEN"))["enabled"].asBool());
+    EXPECT_EQ(after["handles"]["global"].asInt(), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "full.bmp"));
 }
 
 }
