@@ -3,12 +3,14 @@
 #include "desktop/Desktop.h"
 #include "desktop/Handover.h"
 #include "desktop/Programs.h"
+#include "desktop/clipboard/HostClipboard.h"
 #include "desktop/frontend/FrameCollector.h"
 #include "desktop/frontend/HeadlessFrontEnd.h"
 #include "desktop/frontend/SdlFrontEnd.h"
 #include "desktop/programs/BundledPrograms.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Module.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
@@ -60,6 +62,8 @@ DesktopSession::~DesktopSession()
 {
     m_listener.reset();
     m_player.reset();
+    user::Clipboard::the().setChangeHook(nullptr);
+    m_hostClipboard.reset();
     if (m_desktopStarted)
         endDesktop();
     m_frontEnd.reset();
@@ -99,6 +103,9 @@ int DesktopSession::run()
         m_listener = HandoverListener::listen(handoverSocketPath(m_environment), error);
         if (!m_listener)
             m_err << "orven: later starts cannot hand over to this session: " << error << "\n";
+        m_hostClipboard = HostClipboard::forEnvironment(m_environment, m_err);
+        if (m_hostClipboard)
+            user::Clipboard::the().setChangeHook([this] { m_hostClipboard->update(); });
     }
     play();
 

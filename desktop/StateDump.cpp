@@ -349,6 +349,8 @@ namespace {
             json.key(kernel::handleKindName(kind));
             json.value(table.liveCount(kind));
         }
+        json.key("class");
+        json.value(user::registeredClassCount());
         json.endObject();
     }
 

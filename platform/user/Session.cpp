@@ -131,6 +131,11 @@ void endSession()
     beeps() = 0;
 }
 
+size_t registeredClassCount()
+{
+    return ClassRegistry::the().count();
+}
+
 void requestSessionEnd()
 {
     MessageQueue::the().requestSessionEnd();
