@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace printertest {
 namespace {
@@ -144,6 +145,11 @@ namespace {
         EXPECT_EQ(call.source, (std::array { 0, 0, 3, 2 }));
         EXPECT_EQ(call.stretchMode, COLORONCOLOR);
         EXPECT_EQ(filesIn(m_spool), std::vector<std::string> { "Slides.pdf" });
+        const mode_t mask = umask(0);
+        umask(mask);
+        EXPECT_EQ(std::filesystem::status(*printed[0].file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0666 & ~mask))
+            << "an ordinary file of the user's";
 
         auto fields = pdfInfo(*printed[0].file);
         EXPECT_EQ(fields["Pages"], "1");
