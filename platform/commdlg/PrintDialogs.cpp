@@ -124,7 +124,7 @@ namespace {
     }
 
     // The dialog's entries into the device mode; false when the scale is not one.
-    bool readDevMode(HWND dialog, PrintChoice& choice)
+    bool readEntries(HWND dialog, PrintChoice& choice)
     {
         int scale = 0;
         if (!readNumber(dialog, edt_Scale, MinScale, MaxScale, "拡大縮小率", scale))
@@ -162,7 +162,7 @@ namespace {
                 }
                 return TRUE;
             }
-            if (id == IDOK && readDevMode(dialog, *choice))
+            if (id == IDOK && readEntries(dialog, *choice))
                 EndDialog(dialog, IDOK);
             else if (id == IDCANCEL)
                 EndDialog(dialog, IDCANCEL);
