@@ -32,6 +32,10 @@ public:
     static std::unique_ptr<SdlFrontEnd> connect(std::string& error);
     ~SdlFrontEnd() override;
 
+    // The name of the video driver that reached the display, as SDL calls
+    // it ("x11", "wayland", ...).
+    std::string videoDriver() const;
+
     // The size of the monitor the window opens on.
     bool monitorSize(int& width, int& height) const;
 

@@ -1,15 +1,14 @@
 #include "desktop/script/ScriptPlayer.h"
 
 #include "desktop/Programs.h"
+#include "desktop/ReplacingFile.h"
 #include "desktop/Screenshot.h"
 #include "desktop/StateDump.h"
 #include "desktop/script/WindowSearch.h"
 #include "platform/user/User.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace desktop::script {
 
@@ -159,12 +158,9 @@ namespace {
             context.output.flush();
             return {};
         }
-        std::ofstream file(*command.file, std::ios::binary | std::ios::trunc);
-        file << state << '\n';
-        file.close();
-        if (!file)
-            return "cannot write " + *command.file + ": " + std::strerror(errno);
-        return {};
+        std::string error;
+        writeWholeFile(*command.file, state + '\n', error);
+        return error;
     }
 
 }
@@ -213,7 +209,7 @@ void ScriptPlayer::fail(int line, const std::string& reason)
 {
     m_state = State::Failed;
     m_steps.clear();
-    m_failure = m_script.name() + ":" + std::to_string(line) + ": " + reason;
+    m_failure = m_script.faultText(line, reason);
 }
 
 void ScriptPlayer::queueCommand(int line, const ScriptCommand& command)
