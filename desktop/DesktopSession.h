@@ -14,7 +14,9 @@
 
 namespace desktop {
 
+class FrameCollector;
 class HandoverListener;
+class HostClipboard;
 class ProgramsAtStart;
 class SdlFrontEnd;
 
@@ -33,10 +35,20 @@ private:
     std::optional<int> handOverToARunningSession();
     std::optional<int> openFrontEnd();
     int cannotOpenAWindow(const std::string& error);
+    bool openWindow(SdlFrontEnd& frontEnd, std::string& error);
     void play();
     bool windowed() const { return !m_options.headless; }
 
     bool onIdle();
+    // Hands the front end what changed, when there is something and the
+    // host can show it.
+    void showFrameWhenDue();
+    // How long to wait for input: until the next frame can be shown, at
+    // most `longest`.
+    int millisecondsToWait(int longest) const;
+    // Keeps showing the screen and taking input for a script's wait that
+    // someone watches.
+    void watch(DWORD milliseconds);
     bool endSession();
     bool everyProgramEnded() const;
     int fail(const std::string& message);
@@ -48,10 +60,12 @@ private:
     std::unique_ptr<SdlFrontEnd> m_display; // until its window opens and it becomes the front end
     std::string m_displayIdentity;
     std::unique_ptr<FrontEnd> m_frontEnd;
+    std::unique_ptr<FrameCollector> m_frames;
     std::unique_ptr<script::Script> m_script;
     std::unique_ptr<script::ScriptPlayer> m_player;
     std::unique_ptr<HandoverListener> m_listener;
     std::unique_ptr<ProgramsAtStart> m_starting;
+    std::unique_ptr<HostClipboard> m_hostClipboard;
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;
     int m_height = 0;
