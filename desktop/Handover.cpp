@@ -182,10 +182,12 @@ namespace {
     // which the session takes as no request.
     bool someoneListens(const sockaddr_un& address)
     {
-        int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (connection < 0)
             return false;
-        bool connected = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        // A full backlog (EAGAIN) is a live session too.
+        bool connected = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            || errno == EAGAIN;
         ::close(connection);
         return connected;
     }
@@ -259,11 +261,16 @@ HandoverOutcome handOverStart(const std::string& socketPath, const std::string& 
         return { HandoverResult::NoSession, {} };
     if (std::string problem = privacyProblem(directory, info); !problem.empty())
         return { HandoverResult::Untrusted, problem };
-    int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Never waits to connect: a session too busy to take connections is
+    // one that does not answer.
+    int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (connection < 0)
         return { HandoverResult::NoSession, {} };
     if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        bool busy = errno == EAGAIN;
         ::close(connection);
+        if (busy)
+            return { HandoverResult::NoAnswer, "the session at " + socketPath + " takes no connections" };
         return { HandoverResult::NoSession, {} };
     }
     uid_t peer = 0;

@@ -276,6 +276,24 @@ namespace {
         EXPECT_EQ(crowd.front()->received(), "");
     }
 
+    // A session that does not get round to its connections fills its
+    // backlog; a second start then gives up at once instead of waiting.
+    TEST_F(Handover, ASecondStartDoesNotWaitForASessionThatTakesNoConnections)
+    {
+        auto listener = listenIn("run");
+        ASSERT_TRUE(listener);
+        std::vector<std::unique_ptr<RawClient>> backlog;
+        while (backlog.size() < 64) {
+            backlog.push_back(std::make_unique<RawClient>(socketIn("run")));
+            if (!backlog.back()->connected())
+                break;
+        }
+        ASSERT_FALSE(backlog.back()->connected()) << "the backlog never filled";
+        HandoverOutcome outcome = handOverStart(socketIn("run"), Display);
+        EXPECT_EQ(outcome.result, HandoverResult::NoAnswer);
+        EXPECT_NE(outcome.reason.find("takes no connections"), std::string::npos) << outcome.reason;
+    }
+
     TEST(HandoverRequest, IsOneLineOfTheVerbAndADisplay)
     {
         struct Case {
