@@ -268,9 +268,10 @@ int DeviceContext::clipComplexity()
 int DeviceContext::excludeClip(const IntRect& device)
 {
     if (!m_state.clip && m_kind != DCKind::Window) {
+        // Cut from the surface's bounds, the clip lies within them.
         Surface* target = surface();
         m_state.clip = Region::difference(target ? target->bounds() : IntRect {}, device.normalized());
-        return clipComplexity();
+        return target ? m_state.clip->complexity() : clipComplexity();
     }
     if (!m_state.clip)
         m_state.clip = drawingArea();
