@@ -302,10 +302,14 @@ std::optional<Painter> DeviceContext::painter()
     Surface* target = surface();
     if (!target)
         return result;
-    if (m_kind != DCKind::Window && !m_state.clip)
-        result.emplace(*target, target->bounds());
-    else if (m_kind != DCKind::Window && clipWithin(target->bounds()))
+    // The painter keeps only what lies on the surface, so a region it is
+    // given needs no cutting to the surface first.
+    if (m_kind != DCKind::Window && m_state.clip)
         result.emplace(*target, *m_state.clip);
+    else if (m_kind != DCKind::Window)
+        result.emplace(*target, target->bounds());
+    else if (!m_state.clip)
+        result.emplace(*target, m_visible);
     else
         result.emplace(*target, effectiveClip());
     return result;
