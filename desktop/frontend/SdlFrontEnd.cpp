@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -227,15 +226,15 @@ void SdlFrontEnd::present(const Frame& frame)
     show(frame.damage);
 }
 
-int SdlFrontEnd::millisecondsToNextFrame() const
+std::chrono::microseconds SdlFrontEnd::timeToNextFrame() const
 {
     if (!m_presenter || m_presenter->waitsForRefresh())
-        return 0;
+        return {};
     uint64_t next = m_lastShown + m_refreshTicks;
     uint64_t now = SDL_GetPerformanceCounter();
     if (now >= next)
-        return 0;
-    return int(std::ceil(double(next - now) * 1000.0 / double(SDL_GetPerformanceFrequency())));
+        return {};
+    return std::chrono::microseconds((next - now) * 1'000'000 / SDL_GetPerformanceFrequency() + 1);
 }
 
 bool SdlFrontEnd::handleWindowKey(const SDL_Event& event)
@@ -325,12 +324,14 @@ void SdlFrontEnd::handle(const SDL_Event& event, PumpResult& result)
 PumpResult SdlFrontEnd::pump(int waitMilliseconds)
 {
     PumpResult result = PumpResult::Nothing;
+    // The host's queue is read once; the events it held are then taken
+    // without asking the display server again for each.
+    if (waitMilliseconds > 0)
+        SDL_WaitEventTimeout(nullptr, waitMilliseconds);
+    SDL_PumpEvents();
     SDL_Event event;
-    bool any = waitMilliseconds > 0 ? SDL_WaitEventTimeout(&event, waitMilliseconds) : SDL_PollEvent(&event);
-    while (any) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         handle(event, result);
-        any = SDL_PollEvent(&event);
-    }
     if (m_clock == ClockSource::RealTime)
         user::setClock(SDL_GetTicks());
     // The host lost the picture (uncovered, resized): it comes back whole
