@@ -3,12 +3,14 @@
 #include "desktop/Desktop.h"
 #include "desktop/Handover.h"
 #include "desktop/Programs.h"
+#include "desktop/clipboard/HostClipboard.h"
 #include "desktop/frontend/FrameCollector.h"
 #include "desktop/frontend/HeadlessFrontEnd.h"
 #include "desktop/frontend/SdlFrontEnd.h"
 #include "desktop/programs/BundledPrograms.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Module.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
@@ -65,6 +67,8 @@ DesktopSession::~DesktopSession()
 {
     m_listener.reset();
     m_player.reset();
+    user::Clipboard::the().setChangeHook(nullptr);
+    m_hostClipboard.reset();
     if (m_desktopStarted)
         endDesktop();
     m_frontEnd.reset();
@@ -95,13 +99,18 @@ int DesktopSession::run()
     if (auto status = openFrontEnd())
         return *status;
     std::string error;
-    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory }, error))
+    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory, m_options.spoolDirectory,
+                          windowed() },
+            error))
         return fail(error);
     m_desktopStarted = true;
     if (windowed()) {
         m_listener = HandoverListener::listen(handoverSocketPath(m_environment), error);
         if (!m_listener)
             m_err << "orven: later starts cannot hand over to this session: " << error << "\n";
+        m_hostClipboard = HostClipboard::forEnvironment(m_environment, m_err);
+        if (m_hostClipboard)
+            user::Clipboard::the().setChangeHook([this] { m_hostClipboard->update(); });
     }
     play();
 

@@ -18,6 +18,7 @@ namespace desktop {
 class FrameCollector;
 class HandoverListener;
 class SdlFrontEnd;
+class HostClipboard;
 
 class DesktopSession {
 public:
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<script::Script> m_script;
     std::unique_ptr<script::ScriptPlayer> m_player;
     std::unique_ptr<HandoverListener> m_listener;
+    std::unique_ptr<HostClipboard> m_hostClipboard;
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;
     int m_height = 0;

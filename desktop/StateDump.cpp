@@ -9,9 +9,15 @@
 #include "platform/gdi/Display.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Module.h"
+#include "platform/printer/PrintedDocuments.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
 #include <strings.h>
 
 namespace desktop {
@@ -29,18 +35,6 @@ namespace {
             json.value(idOf(window));
         else
             json.null();
-    }
-
-    std::string className(HWND window)
-    {
-        char name[256] = {};
-        int length = GetClassName(window, name, sizeof name);
-        return std::string(name, length > 0 ? static_cast<size_t>(length) : 0);
-    }
-
-    bool isClass(const std::string& name, const char* wanted)
-    {
-        return strcasecmp(name.c_str(), wanted) == 0;
     }
 
     void buttonState(JsonWriter& json, HWND button)
@@ -77,11 +71,40 @@ namespace {
         json.endArray();
     }
 
+    std::string itemText(HWND list, UINT lengthMessage, UINT textMessage, int index)
+    {
+        LRESULT length = SendMessage(list, lengthMessage, static_cast<WPARAM>(index), 0);
+        if (length < 0)
+            return {};
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        LRESULT copied = SendMessage(list, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(copied > 0 ? std::min(static_cast<size_t>(copied), static_cast<size_t>(length)) : 0);
+        return text;
+    }
+
+    struct ListMessages {
+        UINT count, length, text, selection;
+    };
+    constexpr ListMessages ListBoxMessages { LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_GETCURSEL };
+    constexpr ListMessages ComboBoxMessages { CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_GETCURSEL };
+
+    void listState(JsonWriter& json, HWND list, const ListMessages& messages)
+    {
+        json.key("items");
+        json.beginArray();
+        auto count = static_cast<int>(SendMessage(list, messages.count, 0, 0));
+        for (int index = 0; index < count; ++index)
+            json.value(itemText(list, messages.length, messages.text, index));
+        json.endArray();
+        json.key("selected");
+        json.value(static_cast<int>(SendMessage(list, messages.selection, 0, 0)));
+    }
+
     void children(JsonWriter& json, HWND parent);
 
     void child(JsonWriter& json, HWND window)
     {
-        std::string name = className(window);
+        std::string name = script::className(window);
         RECT r;
         GetWindowRect(window, &r);
         json.beginObject();
@@ -101,12 +124,16 @@ namespace {
         json.value(static_cast<bool>(IsWindowEnabled(window)));
         json.key("focused");
         json.value(GetFocus() == window);
-        if (isClass(name, "Button"))
+        if (script::isClass(name, "Button"))
             buttonState(json, window);
-        else if (isClass(name, "ScrollBar"))
+        else if (script::isClass(name, "ScrollBar"))
             scrollState(json, window);
-        else if (isClass(name, "Edit"))
+        else if (script::isClass(name, "Edit"))
             editState(json, window);
+        else if (script::answersListQueries(name))
+            listState(json, window, ListBoxMessages);
+        else if (script::isClass(name, "ComboBox"))
+            listState(json, window, ComboBoxMessages);
         else
             dumpToolBarButtons(json, window);
         json.key("children");
@@ -141,7 +168,7 @@ namespace {
         json.key("program");
         json.value(program);
         json.key("class");
-        json.value(className(window));
+        json.value(script::className(window));
         json.key("rect");
         writeRect(json, windowRect);
         json.key("client");
@@ -242,6 +269,74 @@ namespace {
         json.endArray();
     }
 
+    void callRect(JsonWriter& json, const std::array<int, 4>& rect)
+    {
+        json.beginArray();
+        for (int value : rect)
+            json.value(value);
+        json.endArray();
+    }
+
+    void printed(JsonWriter& json)
+    {
+        json.beginArray();
+        for (const printer::PrintedDocument& document : printer::printedDocuments()) {
+            json.beginObject();
+            json.key("printer");
+            json.value(document.printer);
+            json.key("file");
+            document.file ? json.value(*document.file) : json.null();
+            if (document.job) {
+                json.key("job");
+                json.value(*document.job);
+            }
+            json.key("pages");
+            json.value(document.pages);
+            json.key("copies");
+            json.value(document.copies);
+            json.key("calls");
+            json.beginArray();
+            for (const printer::RecordedCall& recorded : document.calls) {
+                json.beginObject();
+                json.key("call");
+                json.value(recorded.call.name);
+                json.key("page");
+                json.value(recorded.page);
+                json.key("dest");
+                callRect(json, recorded.call.dest);
+                if (recorded.call.source) {
+                    json.key("src");
+                    callRect(json, *recorded.call.source);
+                }
+                if (recorded.call.stretchMode) {
+                    json.key("stretch");
+                    json.value(*recorded.call.stretchMode);
+                }
+                json.endObject();
+            }
+            json.endArray();
+            json.endObject();
+        }
+        json.endArray();
+    }
+
+    std::string clipboardFormatName(UINT format)
+    {
+        static const char* const names[] = { nullptr, "CF_TEXT", "CF_BITMAP", "CF_METAFILEPICT", "CF_SYLK", "CF_DIF",
+            "CF_TIFF", "CF_OEMTEXT", "CF_DIB", "CF_PALETTE" };
+        if (format < std::size(names) && names[format])
+            return names[format];
+        return std::to_string(format);
+    }
+
+    void clipboard(JsonWriter& json)
+    {
+        json.beginArray();
+        for (UINT format : user::Clipboard::the().formats())
+            json.value(clipboardFormatName(format));
+        json.endArray();
+    }
+
     void handles(JsonWriter& json)
     {
         using kernel::HandleKind;
@@ -254,6 +349,8 @@ namespace {
             json.key(kernel::handleKindName(kind));
             json.value(table.liveCount(kind));
         }
+        json.key("class");
+        json.value(user::registeredClassCount());
         json.endObject();
     }
 
@@ -284,15 +381,12 @@ std::string dumpState(const ProgramRegistry& programs)
     json.endArray();
     json.key("messages");
     messages(json);
-    // The session's clipboard is not part of the windowing layer yet.
     json.key("clipboard");
-    json.beginArray();
-    json.endArray();
+    clipboard(json);
     json.key("programs");
     programList(json, programs);
     json.key("printed");
-    json.beginArray();
-    json.endArray();
+    printed(json);
     json.key("handles");
     handles(json);
     json.endObject();

@@ -1,11 +1,15 @@
 // ORVEN's ink on a 1920 x 1080 x 32 screen with twenty other windows open,
 // driven by injected input through the message loop, each figure against a
 // reference measured in the same run:
-// - a stroke of 1000 segments against cairo stroking the same path once;
+// - a stroke of 1000 segments against cairo stroking each segment by
+//   itself, as ORVEN draws each segment on the move that reports it;
 // - clearing the screen against filling a screen-sized buffer once;
-// - the eraser square against one 20 x 20 fill.
+// - the eraser square against one plain 20 x 20 fill (pixman's).
+// Every figure is checked once against its reference's pixels and
+// reported for each of its repetitions.
 #include "bench/ink/InkSession.h"
 #include "bench/ink/Ratio.h"
+#include "bench/ink/StrokeCheck.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 #include "res/resource.h"
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <pixman.h>
 #include <vector>
 
 using namespace inkbench;
@@ -23,6 +28,7 @@ namespace {
 
 constexpr uint32_t kInk = 0x000000; // ORVEN's pen colour unless the settings say otherwise
 constexpr int kSegments = 1000;
+constexpr int kRepetitions = 5;
 
 // A wave across the screen below the strip's row, as a hand draws it:
 // moves of 2 to 13 pixels, in every direction but backwards.
@@ -36,19 +42,20 @@ std::vector<POINT> strokePath()
     return path;
 }
 
-// Cairo stroking a path onto an image surface of the screen's size, as
-// sharp as ours: no antialiasing, round caps and joins.
+// Cairo stroking a path segment by segment onto an image surface of the
+// screen's size, as sharp as ours: no antialiasing, round caps, the
+// segment's own move, line and stroke for every segment.
 class CairoCanvas {
 public:
     explicit CairoCanvas(int lineWidth)
         : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenWidth, kScreenHeight))
         , m_cairo(cairo_create(m_surface))
+        , m_offset(cairoOffset(lineWidth))
     {
         cairo_set_source_rgb(m_cairo, 1, 1, 1);
         cairo_paint(m_cairo);
         cairo_set_antialias(m_cairo, CAIRO_ANTIALIAS_NONE);
         cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(m_cairo, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(m_cairo, lineWidth);
         cairo_set_source_rgb(m_cairo, 0, 0, 0);
     }
@@ -60,18 +67,23 @@ public:
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
 
-    void stroke(const std::vector<POINT>& path)
+    void strokeSegments(const std::vector<POINT>& path)
     {
-        cairo_move_to(m_cairo, path.front().x + 0.5, path.front().y + 0.5);
-        for (size_t i = 1; i < path.size(); ++i)
-            cairo_line_to(m_cairo, path[i].x + 0.5, path[i].y + 0.5);
-        cairo_stroke(m_cairo);
+        for (size_t i = 1; i < path.size(); ++i) {
+            cairo_move_to(m_cairo, path[i - 1].x + m_offset, path[i - 1].y + m_offset);
+            cairo_line_to(m_cairo, path[i].x + m_offset, path[i].y + m_offset);
+            cairo_stroke(m_cairo);
+        }
         cairo_surface_flush(m_surface);
     }
+
+    const uint8_t* pixels() const { return cairo_image_surface_get_data(m_surface); }
+    int stride() const { return cairo_image_surface_get_stride(m_surface); }
 
 private:
     cairo_surface_t* m_surface;
     cairo_t* m_cairo;
+    double m_offset;
 };
 
 std::vector<std::string> penSettings(int width)
@@ -79,28 +91,29 @@ std::vector<std::string> penSettings(int width)
     return { "Size=" + std::to_string(width) };
 }
 
-void skipUnless(benchmark::State& state, bool ran, const InkSession& session, bool checked, const char* what)
+void skipUnless(benchmark::State& state, bool ran, const InkSession& session, const std::string& fault)
 {
     if (!ran)
         state.SkipWithError(session.error().c_str());
-    else if (!checked)
-        state.SkipWithError(what);
+    else if (!fault.empty())
+        state.SkipWithError(fault.c_str());
 }
 
 // The moves of one stroke along `path` after its press, made ready for the
 // frame's window.
 using StrokeMoves = std::function<std::function<void()>(HWND frame, const std::vector<POINT>& path)>;
 
-// Pen mode, one stroke to see that it leaves ink, then a stroke per
-// iteration: the press, the timed moves, the release (not timed), and
-// cairo stroking the same path once. The figure is per segment.
+// Pen mode, one stroke and cairo's to see that they leave the same
+// pixels, then a stroke per iteration: the press, the timed moves, the
+// release (not timed), and cairo stroking the same segments. The figure
+// is per segment.
 void strokeAgainstCairo(benchmark::State& state, const StrokeMoves& strokeMoves)
 {
     const int width = int(state.range(0));
     const std::vector<POINT> path = strokePath();
     CairoCanvas cairo(width);
     Ratio ratio;
-    bool inked = false;
+    std::string fault = "the stroke was not checked";
     InkSession session(penSettings(width));
     bool ran = session.run([&](HWND frame) {
         command(frame, ID_PEN_MODE);
@@ -110,17 +123,21 @@ void strokeAgainstCairo(benchmark::State& state, const StrokeMoves& strokeMoves)
             ratio.timeOurs(moves);
             release(path.back());
         };
+        const std::vector<uint32_t> before = screenPixels(kScreenWidth, kScreenHeight);
         draw();
-        inked = screenPixel(path[kSegments / 2]) == kInk;
-        if (!inked)
+        cairo.strokeSegments(path);
+        const std::vector<uint32_t> after = screenPixels(kScreenWidth, kScreenHeight);
+        fault = compareStrokes(
+            { before, after, cairo.pixels(), cairo.stride(), kScreenWidth, kScreenHeight }, path, width, kInk);
+        if (!fault.empty())
             return;
         ratio = {};
         for (auto _ : state) {
             draw();
-            ratio.timeReference([&] { cairo.stroke(path); });
+            ratio.timeReference([&] { cairo.strokeSegments(path); });
         }
     });
-    skipUnless(state, ran, session, inked, "the stroke left no ink");
+    skipUnless(state, ran, session, fault);
     ratio.report(state, kSegments);
 }
 
@@ -136,7 +153,7 @@ void StrokeAgainstCairo(benchmark::State& state)
         };
     });
 }
-BENCHMARK(StrokeAgainstCairo)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(StrokeAgainstCairo)->Arg(3)->Arg(20)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 // Each move sent straight to the frame's window procedure, which hands it
 // to OnMouseMove: the segment's own cost, without the input queue, the
@@ -155,20 +172,23 @@ void StrokeSentToFrameAgainstCairo(benchmark::State& state)
         };
     });
 }
-BENCHMARK(StrokeSentToFrameAgainstCairo)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(StrokeSentToFrameAgainstCairo)->Arg(3)->Arg(20)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 // The clear button in pen mode: the command posted as the strip's hit test
 // posts it, then every window (desktop, twenty windows, the strip, the
 // hidden eraser and whiteboard) repaints before the loop is idle again.
+// Checked once: the screen after clearing is the screen before the ink,
+// pixel for pixel.
 void ClearScreenAgainstOneFill(benchmark::State& state)
 {
     std::vector<uint32_t> buffer(size_t(kScreenWidth) * kScreenHeight);
     uint32_t value = 0;
     Ratio ratio;
-    bool cleared = false;
+    std::string fault = "clearing was not checked";
     InkSession session({});
     bool ran = session.run([&](HWND frame) {
         command(frame, ID_PEN_MODE);
+        const std::vector<uint32_t> clean = screenPixels(kScreenWidth, kScreenHeight);
         const std::vector<POINT> path = strokePath();
         press(path.front());
         for (size_t i = 1; i < path.size(); ++i)
@@ -176,8 +196,13 @@ void ClearScreenAgainstOneFill(benchmark::State& state)
         release(path.back());
         bool inked = screenPixel(path[kSegments / 2]) == kInk;
         command(frame, ID_EDIT_CLEAR_ALL);
-        cleared = inked && screenPixel(path[kSegments / 2]) != kInk;
-        if (!cleared)
+        if (!inked)
+            fault = "the stroke left no ink";
+        else if (screenPixels(kScreenWidth, kScreenHeight) != clean)
+            fault = "clearing did not give back the screen as it was before the ink";
+        else
+            fault.clear();
+        if (!fault.empty())
             return;
         for (auto _ : state) {
             ratio.timeOurs([&] { command(frame, ID_EDIT_CLEAR_ALL); });
@@ -190,10 +215,10 @@ void ClearScreenAgainstOneFill(benchmark::State& state)
             });
         }
     });
-    skipUnless(state, ran, session, cleared, "clearing left the ink");
+    skipUnless(state, ran, session, fault);
     ratio.report(state, 1);
 }
-BENCHMARK(ClearScreenAgainstOneFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearScreenAgainstOneFill)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 constexpr int kEraserStep = 11;
 constexpr int kEraserHalf = 10;
@@ -211,25 +236,68 @@ std::vector<POINT> eraserRow(int row)
     return squares;
 }
 
+// The reference: a plain 20 x 20 fill of a true-colour buffer of the
+// screen's size at each square, by pixman.
+class SquareFill {
+public:
+    SquareFill()
+        : m_bits(size_t(kScreenWidth) * kScreenHeight)
+    {
+    }
+
+    void fill(const std::vector<POINT>& squares, uint32_t value)
+    {
+        for (POINT point : squares)
+            pixman_fill(m_bits.data(), kScreenWidth, 32, point.x - kEraserHalf, point.y - kEraserHalf, kEraserSquare,
+                kEraserSquare, value);
+        benchmark::ClobberMemory();
+    }
+    bool isFilled(int x, int y) const { return m_bits[size_t(y) * kScreenWidth + x] != 0; }
+
+private:
+    std::vector<uint32_t> m_bits;
+};
+
+// Checks that erasing one row gave back exactly the squares that the
+// reference filled: inside them the screen as it was before the ink,
+// everywhere else the ink left as it was.
+std::string compareErased(const std::vector<uint32_t>& clean, const std::vector<uint32_t>& inked,
+    const std::vector<uint32_t>& erased, const SquareFill& squares)
+{
+    long wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const size_t at = size_t(y) * kScreenWidth + x;
+            if (erased[at] != (squares.isFilled(x, y) ? clean[at] : inked[at]))
+                ++wrong;
+        }
+    }
+    return wrong ? std::to_string(wrong) + " pixels differ from the filled squares" : std::string();
+}
+
 // The eraser off the whiteboard, passing across the screen row by row:
 // each square shows the eraser window there and hides it again, and the
 // windows under it (the desktop among them) repaint it, their WM_PAINT on
-// the same turn of the loop. Against one 20 x 20 fill of the screen with
-// a brush.
+// the same turn of the loop. Against one plain 20 x 20 fill per square.
 void EraserSquareAgainstFill(benchmark::State& state)
 {
     Ratio ratio;
-    bool erased = false;
+    SquareFill reference;
+    std::string fault = "the eraser was not checked";
     InkSession session({});
     bool ran = session.run([&](HWND frame) {
+        // The clean screen is taken with the eraser's button down, as the
+        // strip shows it while erasing.
         command(frame, ID_PEN_MODE);
+        command(frame, ID_ERASER);
+        const std::vector<uint32_t> clean = screenPixels(kScreenWidth, kScreenHeight);
+        command(frame, ID_ERASER);
         const std::vector<POINT> first = eraserRow(0);
         press(first.front());
         move(first.back());
         release(first.back());
-        const POINT probe = first[first.size() / 2];
-        bool inked = screenPixel(probe) == kInk;
         command(frame, ID_ERASER);
+        const std::vector<uint32_t> inked = screenPixels(kScreenWidth, kScreenHeight);
         auto erase = [](const std::vector<POINT>& squares) {
             press(squares.front());
             for (size_t i = 1; i < squares.size(); ++i)
@@ -237,29 +305,24 @@ void EraserSquareAgainstFill(benchmark::State& state)
             release(squares.back());
         };
         erase(first);
-        erased = inked && screenPixel(probe) != kInk;
-        if (!erased)
+        reference.fill(first, 1);
+        fault = inked == clean ? "the stroke left no ink"
+                               : compareErased(clean, inked, screenPixels(kScreenWidth, kScreenHeight), reference);
+        if (!fault.empty())
             return;
 
-        HDC screen = ::CreateDC("DISPLAY", NULL, NULL, NULL);
-        HGDIOBJ previous = ::SelectObject(screen, ::GetStockObject(GRAY_BRUSH));
         int row = 0;
+        uint32_t value = 0;
         for (auto _ : state) {
             const std::vector<POINT> squares = eraserRow(row++ % kEraserRows);
             ratio.timeOurs([&] { erase(squares); });
-            ratio.timeReference([&] {
-                for (POINT point : squares)
-                    ::PatBlt(
-                        screen, point.x - kEraserHalf, point.y - kEraserHalf, kEraserSquare, kEraserSquare, PATCOPY);
-            });
+            ratio.timeReference([&] { reference.fill(squares, ++value); });
         }
-        ::SelectObject(screen, previous);
-        ::DeleteDC(screen);
     });
-    skipUnless(state, ran, session, erased, "the eraser left the ink");
+    skipUnless(state, ran, session, fault);
     ratio.report(state, double(eraserRow(0).size()));
 }
-BENCHMARK(EraserSquareAgainstFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(EraserSquareAgainstFill)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -5,10 +5,10 @@ namespace inkbench {
 void Ratio::report(benchmark::State& state, double unitsPerTurn, const std::string& prefix) const
 {
     const double units = double(state.iterations()) * unitsPerTurn;
-    if (units <= 0 || m_reference.count() <= 0)
+    if (units <= 0 || m_referenceNs <= 0)
         return;
-    const double oursNs = std::chrono::duration<double, std::nano>(m_ours).count() / units;
-    const double referenceNs = std::chrono::duration<double, std::nano>(m_reference).count() / units;
+    const double oursNs = double(m_oursNs) / units;
+    const double referenceNs = double(m_referenceNs) / units;
     state.counters[prefix + "ours_ns"] = oursNs;
     state.counters[prefix + "reference_ns"] = referenceNs;
     state.counters[prefix + "ratio"] = oursNs / referenceNs;

@@ -256,6 +256,19 @@ namespace {
         return command;
     }
 
+    std::optional<ScriptCommand> parseChoose(ArgumentReader& reader, const ProgramRegistry&)
+    {
+        ChooseCommand command;
+        if (!reader.expectCount(2, 2, "ID TEXT") || !reader.integer(0, -32768, 65535, "control id", command.id))
+            return std::nullopt;
+        if (!decodeUtf8(reader.at(1))) {
+            reader.fail("text is not valid UTF-8");
+            return std::nullopt;
+        }
+        command.text = reader.at(1);
+        return command;
+    }
+
     std::optional<ScriptCommand> parseWindowAction(ArgumentReader& reader, WindowAction action)
     {
         if (!reader.expectCount(1, 1, "a window TITLE (quote titles with spaces)"))
@@ -362,6 +375,7 @@ namespace {
             { "type", parseType },
             { "button", parsePushButton },
             { "settext", parseSetText },
+            { "choose", parseChoose },
             { "close",
                 [](ArgumentReader& r, const ProgramRegistry&) { return parseWindowAction(r, WindowAction::Close); } },
             { "hide",

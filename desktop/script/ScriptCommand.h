@@ -59,6 +59,10 @@ struct SetTextCommand {
     int id = 0;
     std::vector<uint32_t> codePoints;
 };
+struct ChooseCommand {
+    int id = 0;
+    std::string text;
+};
 enum class WindowAction { Close, Hide, Show, Minimize, Restore, Activate };
 struct WindowCommand {
     WindowAction action = WindowAction::Close;
@@ -87,7 +91,7 @@ struct DumpCommand {
 struct QuitCommand { };
 
 using ScriptCommand = std::variant<StartCommand, MoveCommand, ButtonCommand, ClickCommand, DragCommand, KeyCommand,
-    TypeCommand, PushButtonCommand, SetTextCommand, WindowCommand, PrinterCommand, WaitCommand, ShotCommand,
+    TypeCommand, PushButtonCommand, SetTextCommand, ChooseCommand, WindowCommand, PrinterCommand, WaitCommand, ShotCommand,
     DumpCommand, QuitCommand>;
 
 // Turns the arguments of one line (the command name first) into a command,

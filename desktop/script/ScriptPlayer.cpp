@@ -3,7 +3,9 @@
 #include "desktop/Programs.h"
 #include "desktop/Screenshot.h"
 #include "desktop/StateDump.h"
+#include "desktop/script/ListChoice.h"
 #include "desktop/script/WindowSearch.h"
+#include "platform/printer/Printers.h"
 #include "platform/user/User.h"
 
 #include <cerrno>
@@ -275,11 +277,29 @@ void ScriptPlayer::queueCommand(int line, const ScriptCommand& command)
                     type(c.codePoints);
                     return std::string();
                 });
+            } else if constexpr (std::is_same_v<T, ChooseCommand>) {
+                // A combo box's list drops at the first click; the item is
+                // looked for once the list shows.
+                auto choice = std::make_shared<ListChoice>();
+                queue(line, [c, choice] {
+                    ClickTarget target = beginChoice(c.id, *choice);
+                    if (target.error.empty() && choice->comboBox)
+                        click(user::MouseButton::Left, target.point, 1);
+                    return target.error;
+                });
+                queue(line, [c, choice] {
+                    ClickTarget target = itemToClick(*choice, c.text);
+                    if (target.error.empty())
+                        click(user::MouseButton::Left, target.point, 1);
+                    return target.error;
+                });
             } else if constexpr (std::is_same_v<T, WindowCommand>) {
                 queue(line, [c] { return runWindowAction(c); });
             } else if constexpr (std::is_same_v<T, PrinterCommand>) {
                 queue(line, [&context, c] {
                     context.printers.push_back(c);
+                    printer::addPrinter({ .name = c.name, .width = c.width, .height = c.height, .dpiX = c.dpiX,
+                        .dpiY = c.dpiY, .colors = c.colors, .scale = c.scale });
                     return std::string();
                 });
             } else if constexpr (std::is_same_v<T, WaitCommand>) {

@@ -64,6 +64,23 @@ std::string windowText(HWND window)
     return text;
 }
 
+std::string className(HWND window)
+{
+    char name[256] = {};
+    int length = GetClassName(window, name, sizeof name);
+    return std::string(name, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+bool isClass(const std::string& name, const char* wanted)
+{
+    return strcasecmp(name.c_str(), wanted) == 0;
+}
+
+bool answersListQueries(const std::string& name)
+{
+    return isClass(name, "ListBox") || isClass(name, "ComboLBox") || isClass(name, "ColorGrid");
+}
+
 HWND findTopLevelWindow(std::string_view title)
 {
     for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {

@@ -27,4 +27,12 @@ HWND findControl(HWND root, int id);
 
 std::string windowText(HWND window);
 
+std::string className(HWND window);
+// Class names compare without regard to case.
+bool isClass(const std::string& name, const char* wanted);
+// Windows that answer the list box queries (LB_GETCOUNT, LB_GETTEXT,
+// LB_GETCURSEL, LB_FINDSTRINGEXACT, LB_GETITEMRECT, ...): list boxes, the
+// lists that combo boxes drop down, and the colour dialog's grids.
+bool answersListQueries(const std::string& name);
+
 }

@@ -5,6 +5,8 @@
 
 #include "platform/user/User.h"
 
+#include "platform/commdlg/FileDialog.h"
+
 // Why the last common dialog call failed, or 0 when the user cancelled.
 #define CDERR_DIALOGFAILURE 0xFFFF
 #define CDERR_STRUCTSIZE 0x0001
@@ -35,9 +37,13 @@
 
 DWORD CommDlgExtendedError();
 
+#include "platform/commdlg/PrintDialog.h"
+
 namespace commdlg {
 
 // Kept by each dialog's entry point as it returns.
 void setExtendedError(DWORD error);
 
 }
+
+#include "platform/commdlg/ColorDialog.h"

@@ -1,5 +1,6 @@
 // The window classes that the system provides to every program: BUTTON,
-// STATIC, EDIT, SCROLLBAR and the dialog class. The session host
+// STATIC, EDIT, SCROLLBAR, LISTBOX, COMBOBOX (with its drop-down list
+// class) and the dialog class. The session host
 // registers them right after user::startSession().
 #pragma once
 

@@ -49,6 +49,10 @@ protected:
     // buttons and message boxes; edit controls keep the system colours.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
+    // The window that owns the dialog: the parent given, or the main
+    // window; always a top-level one.
+    HWND ownerWindow() const;
+
     LPCSTR m_lpDialogTemplate = nullptr;
     UINT m_nIDHelp = 0;
     CWnd* m_pParentWnd = nullptr;
@@ -57,7 +61,6 @@ protected:
 
 private:
     friend BOOL AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
-    HWND ownerWindow() const;
     bool m_bModal = false;
 };
 

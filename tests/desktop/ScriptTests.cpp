@@ -136,6 +136,9 @@ namespace {
         EXPECT_EQ(setText.id, 1001);
         EXPECT_EQ(setText.codePoints, (std::vector<uint32_t> { 'x', ' ', 'y' }));
         EXPECT_EQ(parsed<PushButtonCommand>("button \"終了(X)\"").text, "終了(X)");
+        auto choose = parsed<ChooseCommand>("choose 1136 \"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)\"");
+        EXPECT_EQ(choose.id, 1136);
+        EXPECT_EQ(choose.text, "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)");
     }
 
     TEST(ScriptCommands, OtherCommandsKeepTheirArguments)
@@ -188,6 +191,8 @@ namespace {
             { "key", "key expects" },
             { "type a b", "type expects" },
             { "settext x abc", "not a whole number" },
+            { "choose 1120", "choose expects ID TEXT" },
+            { "choose A4 1120", "not a whole number" },
             { "close", "close expects" },
             { "printer P 10 72x72", "bad page size" },
             { "printer P 10x10 72", "bad resolution" },

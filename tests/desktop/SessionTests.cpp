@@ -12,6 +12,7 @@
 #include "tests/desktop/JsonValue.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <sstream>
 
 namespace desktop {
@@ -23,6 +24,46 @@ namespace {
     constexpr int CheckId = 11;
     constexpr int EditId = 12;
     constexpr int ScrollId = 13;
+    constexpr int ListId = 14;
+    constexpr int ComboId = 15;
+    constexpr int GridId = 16;
+
+    // A grid of cells that answers the list box queries as the colour
+    // dialog's grids do: four 10 x 10 cells in a row.
+    LRESULT gridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        static const char* const cells[] = { "FF0000", "00FF00", "0000FF", "FFFFFF" };
+        static int selected = -1;
+        auto index = static_cast<int>(static_cast<int16_t>(wParam));
+        switch (message) {
+        case WM_CREATE:
+            selected = -1;
+            return 0;
+        case LB_GETCOUNT:
+            return 4;
+        case LB_GETCURSEL:
+            return selected;
+        case LB_GETTEXTLEN:
+            return index >= 0 && index < 4 ? 6 : LB_ERR;
+        case LB_GETTEXT:
+            std::strcpy(reinterpret_cast<char*>(lParam), cells[index]);
+            return 6;
+        case LB_FINDSTRINGEXACT:
+            for (int i = 0; i < 4; ++i) {
+                if (std::strcmp(cells[i], reinterpret_cast<const char*>(lParam)) == 0)
+                    return i;
+            }
+            return LB_ERR;
+        case LB_GETITEMRECT:
+            SetRect(reinterpret_cast<RECT*>(lParam), index * 10, 0, index * 10 + 10, 10);
+            return 0;
+        case WM_LBUTTONDOWN:
+            selected = MAKEPOINT(lParam).x / 10;
+            return 0;
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
+        }
+    }
 
     class Session : public ::testing::Test {
     protected:
@@ -55,6 +96,31 @@ namespace {
             HWND scroll = child("SCROLLBAR", "", SBS_HORZ, 4, 60, 100, 16, ScrollId);
             SetScrollRange(scroll, SB_CTL, 1, 64, FALSE);
             SetScrollPos(scroll, SB_CTL, 5, FALSE);
+            user::runUntilIdle();
+            return form;
+        }
+
+        // A window with a list box, a drop-down list combo box and a grid.
+        HWND startListWindow()
+        {
+            HWND form = startWindow({ "Lists", "0", "0", "160", "120" });
+            HINSTANCE instance = GetWindowInstance(form);
+            WNDCLASS grid {};
+            grid.lpfnWndProc = gridProc;
+            grid.lpszClassName = "ColorGrid";
+            grid.hInstance = instance;
+            RegisterClass(&grid);
+            auto child = [&](LPCSTR className, DWORD style, int x, int y, int w, int h, int id) {
+                return CreateWindow(className, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, form,
+                    reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
+            };
+            HWND list = child("LISTBOX", WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 4, 4, 60, 40, ListId);
+            HWND combo = child("COMBOBOX", CBS_DROPDOWNLIST, 70, 4, 80, 100, ComboId);
+            EXPECT_TRUE(child("ColorGrid", 0, 4, 100, 40, 10, GridId));
+            for (const char* text : { "Alpha", "Beta", "Gamma", "Delta", "Epsilon" }) {
+                SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+                SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+            }
             user::runUntilIdle();
             return form;
         }
@@ -171,6 +237,39 @@ namespace {
         EXPECT_EQ(state["focus"].asInt(), edit["id"].asInt());
     }
 
+    TEST_F(Session, ChooseClicksTheItemOfAListAComboBoxAndAGrid)
+    {
+        HWND form = startListWindow();
+        // The list shows two items: the fifth is scrolled into view first.
+        EXPECT_EQ(play("choose 14 epsilon\nwait 500\nchoose 15 Gamma\nwait 500\nchoose 16 0000FF\n"), "");
+        EXPECT_EQ(SendDlgItemMessage(form, ListId, LB_GETCURSEL, 0, 0), 4);
+        EXPECT_EQ(SendDlgItemMessage(form, ComboId, CB_GETCURSEL, 0, 0), 2);
+        EXPECT_FALSE(SendDlgItemMessage(form, ComboId, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(script::windowText(GetDlgItem(form, ComboId)), "Gamma");
+        EXPECT_TRUE(receivedCommand(form, ListId));
+
+        // The combo box's list is a top-level window of its own, above the form.
+        JsonValue windows = dump()["windows"];
+        ASSERT_EQ(windows[0]["class"].asString(), "ComboLBox");
+        EXPECT_FALSE(windows[0]["visible"].asBool());
+        JsonValue children = windows[1]["children"];
+        ASSERT_EQ(children.size(), 3u);
+        EXPECT_EQ(children[0]["items"].size(), 5u);
+        EXPECT_EQ(children[0]["items"][1].asString(), "Beta");
+        EXPECT_EQ(children[0]["selected"].asInt(), 4);
+        EXPECT_EQ(children[1]["items"][2].asString(), "Gamma");
+        EXPECT_EQ(children[1]["selected"].asInt(), 2);
+        EXPECT_EQ(children[1]["text"].asString(), "Gamma");
+        EXPECT_EQ(children[2]["items"][3].asString(), "FFFFFF");
+        EXPECT_EQ(children[2]["selected"].asInt(), 2);
+
+        EXPECT_EQ(play("choose 15 Omega\n"), "test:1: no item \"Omega\" in control 15");
+        EXPECT_FALSE(SendDlgItemMessage(form, ComboId, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(SendDlgItemMessage(form, ComboId, CB_GETCURSEL, 0, 0), 2);
+        EXPECT_EQ(play("choose 99 Alpha\n"), "test:1: no control with id 99 in the active window");
+        EXPECT_EQ(play("wait 500\nchoose 14 Omega\n"), "test:2: no item \"Omega\" in control 14");
+    }
+
     TEST_F(Session, WindowCommandsActAsTheSystemDoes)
     {
         HWND first = startWindow({ "First", "0", "0", "50", "50", "caption" });
@@ -250,6 +349,36 @@ namespace {
         EXPECT_TRUE((*state)["programs"][0]["running"].asBool());
         EXPECT_EQ(kernel::tasks()[0].result, 7);
         EXPECT_EQ(user::clock(), 0u) << "nothing after quit ran";
+    }
+
+    TEST_F(Session, TenThousandStartsAndClosesLeaveNothingBehind)
+    {
+        // ORVEN and the test window, started and closed again and again in
+        // one session: every start gets its classes and its windows, and
+        // each end takes them away again.
+        std::string rounds;
+        for (int round = 0; round < 10000; ++round)
+            rounds += "start orven\nclose ORVEN\nstart window W 0 0 10 10\nclose W\n";
+        ASSERT_EQ(play("dump\n"), "");
+        JsonValue before = JsonValue::parse(m_output.str()).value_or(JsonValue {});
+        m_output.str("");
+        ASSERT_EQ(play(rounds), "");
+        ASSERT_EQ(play("start orven\nstart window W 0 0 10 10\ndump\nclose ORVEN\nclose W\n"), "");
+        JsonValue last = JsonValue::parse(m_output.str()).value_or(JsonValue {});
+        ASSERT_TRUE(last.has("windows"));
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < last["windows"].size(); ++i) {
+            if (last["windows"][i]["visible"].asBool())
+                shown.push_back(last["windows"][i]["title"].asString());
+        }
+        EXPECT_EQ(shown, (std::vector<std::string> { "ORVEN", "W" })) << "the last starts still get their windows";
+        m_output.str("");
+        ASSERT_EQ(play("dump\n"), "");
+        JsonValue after = JsonValue::parse(m_output.str()).value_or(JsonValue {});
+        ASSERT_TRUE(after.has("handles"));
+        for (const char* kind : { "class", "window", "dc", "pen", "brush", "bitmap", "region", "global" })
+            EXPECT_EQ(after["handles"][kind].asInt(), before["handles"][kind].asInt()) << kind;
+        EXPECT_EQ(after["programs"].size(), 20002u);
     }
 
 }

@@ -71,7 +71,10 @@ public:
     ToolBarElement element(int index) const;
     std::vector<ToolBarElement> elements() const;
 
-    void saveSettings() { m_frame.SaveSettings(); }
+    BOOL saveSettings() { return m_frame.SaveSettings(); }
+    // The whole-screen snapshot and save, called as their command calls them.
+    HGLOBAL captureScreen() { return m_frame.CaptureScreen(); }
+    BOOL saveScreen() { return m_frame.SaveScreen(); }
     void postStripCommand(int16_t x) { m_frame.PostStripCommand(x); }
 
     // Settings the dialogs will change, for cases that need them now.
