@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 namespace desktop {
@@ -38,6 +39,14 @@ namespace {
 
 bool hasGpuRenderer()
 {
+    // A GPU that draws for programs shows as a render node; without one
+    // the question is settled without waking OpenGL.
+    std::error_code error;
+    bool renderNode = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        renderNode = renderNode || entry.path().filename().string().rfind("renderD", 0) == 0;
+    if (!renderNode)
+        return false;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (!probe)
         return false;
