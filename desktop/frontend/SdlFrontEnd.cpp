@@ -7,6 +7,8 @@
 #include "platform/user/User.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/extensions/XInput2.h>
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -114,6 +116,20 @@ bool showsOnAMonitor()
     return asked && std::string_view(asked) == driver;
 }
 
+// On X11, SDL asks for every raw pointer event of the whole display (for
+// relative mouse mode, which the session never uses), so that each move
+// arrives twice; only the window's own events are wanted.
+void ignoreRawPointerEvents(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask events { XIAllMasterDevices, int(sizeof mask), mask };
+    XISelectEvents(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &events, 1);
+}
+
 }
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::connect(std::string& error)
@@ -172,6 +188,7 @@ bool SdlFrontEnd::openWindow(const WindowRequest& request, std::string& error)
                                                                                         : DefaultRefreshRate;
     m_refreshTicks = SDL_GetPerformanceFrequency() / uint64_t(rate);
     placeScreen();
+    ignoreRawPointerEvents(m_window);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
