@@ -51,8 +51,9 @@ public:
         if (path == Path::Surface)
             m_presenter = desktop::SdlSurfacePresenter::create(m_window, m_error);
         else
-            m_presenter = desktop::SdlTexturePresenter::create(m_window, Width, Height, desktop::RendererChoice::Any, m_error);
-        m_windowsDirectory = (std::filesystem::temp_directory_path() / ("orven-frame-bench-" + std::to_string(getpid()))).string();
+            m_presenter = desktop::SdlTexturePresenter::create(m_window, Width, Height, m_error);
+        m_windowsDirectory
+            = (std::filesystem::temp_directory_path() / ("orven-frame-bench-" + std::to_string(getpid()))).string();
         if (m_presenter && !desktop::startDesktop({ Width, Height, 32, m_windowsDirectory }, m_error))
             m_presenter.reset();
         if (!m_presenter)
@@ -116,7 +117,8 @@ public:
         if (!surface)
             return pixels;
         for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch);
+            auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch);
             pixels.insert(pixels.end(), row, row + surface->w);
         }
         for (uint32_t& pixel : pixels)

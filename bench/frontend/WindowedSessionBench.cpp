@@ -121,7 +121,8 @@ std::optional<Point> penButtonCentre(const std::string& orven, const fs::path& d
             for (const auto& button : window["buttons"].asArray()) {
                 if (button["id"].asInt() == PenModeId) {
                     const auto& rect = button["rect"];
-                    return Point { int((rect[0].asInt() + rect[2].asInt()) / 2), int((rect[1].asInt() + rect[3].asInt()) / 2) };
+                    return Point { int((rect[0].asInt() + rect[2].asInt()) / 2),
+                        int((rect[1].asInt() + rect[3].asInt()) / 2) };
                 }
             }
         }
@@ -170,7 +171,8 @@ public:
                 XFree(children);
             if (m_window) {
                 Window child;
-                XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_origin.x, &m_origin.y, &child);
+                XTranslateCoordinates(
+                    m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_origin.x, &m_origin.y, &child);
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -233,7 +235,8 @@ public:
     }
     uint32_t pixel(Point point) const
     {
-        const uint8_t* row = cairo_image_surface_get_data(m_surface) + size_t(point.y) * cairo_image_surface_get_stride(m_surface);
+        const uint8_t* row
+            = cairo_image_surface_get_data(m_surface) + size_t(point.y) * cairo_image_surface_get_stride(m_surface);
         return reinterpret_cast<const uint32_t*>(row)[point.x] & 0xFFFFFF;
     }
 

@@ -201,8 +201,7 @@ bool SdlFrontEnd::createPresenter(Presentation presentation, std::string& error)
     if (presentation == Presentation::WindowSurface) {
         m_presenter = SdlSurfacePresenter::create(m_window, error);
     } else {
-        m_presenter = SdlTexturePresenter::create(
-            m_window, m_mirror->width(), m_mirror->height(), RendererChoice::Any, error);
+        m_presenter = SdlTexturePresenter::create(m_window, m_mirror->width(), m_mirror->height(), error);
     }
     return m_presenter != nullptr;
 }

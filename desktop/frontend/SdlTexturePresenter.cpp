@@ -59,11 +59,10 @@ bool hasGpuRenderer()
 }
 
 std::unique_ptr<SdlTexturePresenter> SdlTexturePresenter::create(
-    SDL_Window* window, int screenWidth, int screenHeight, RendererChoice choice, std::string& error)
+    SDL_Window* window, int screenWidth, int screenHeight, std::string& error)
 {
     std::unique_ptr<SdlTexturePresenter> presenter(new SdlTexturePresenter);
-    Uint32 flags = SDL_RENDERER_PRESENTVSYNC | (choice == RendererChoice::Accelerated ? SDL_RENDERER_ACCELERATED : 0);
-    presenter->m_renderer = SDL_CreateRenderer(window, -1, flags);
+    presenter->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!presenter->m_renderer) {
         error = SDL_GetError();
         return nullptr;

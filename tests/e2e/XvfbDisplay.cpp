@@ -112,9 +112,10 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::start(int width, int height, WindowMan
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::unique_ptr<XvfbDisplay> display(new XvfbDisplay);
-    display->m_server = spawn({ "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" },
-        {}, &actions);
+    display->m_server
+        = spawn({ "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" },
+            {}, &actions);
     close(pipeFds[1]);
     std::string number = display->m_server > 0 ? readDisplayNumber(pipeFds[0]) : std::string();
     close(pipeFds[0]);
