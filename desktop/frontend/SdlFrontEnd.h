@@ -60,7 +60,7 @@ public:
     std::string presentationDescription() const;
 
     void present(const Frame& frame) override;
-    int millisecondsToNextFrame() const override;
+    std::chrono::microseconds timeToNextFrame() const override;
     PumpResult pump(int waitMilliseconds) override;
 
 private:
