@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -70,6 +71,12 @@ bool sharingAllows(uint64_t key, UINT access, UINT share)
     return true;
 }
 
+// Whether the file may be written; errno says why not.
+bool writable(const std::string& name)
+{
+    return ::access(name.c_str(), W_OK) == 0;
+}
+
 [[noreturn]] void throwOsError(int osError)
 {
     if (osError == 0)
@@ -113,6 +120,18 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         fail(pError, m_hFile != hFileNull ? CFileException::generic : CFileException::badPath, -1);
         return FALSE;
     }
+    bool replaces = (nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate)
+        && (nOpenFlags & AccessMask) != modeRead;
+    struct stat target { };
+    bool exists = ::stat(lpszFileName, &target) == 0;
+    // Devices, pipes and the like are written where they are.
+    if (replaces && (!exists || S_ISREG(target.st_mode)))
+        return openReplacing(lpszFileName, nOpenFlags, pError);
+    return openInPlace(lpszFileName, nOpenFlags, pError);
+}
+
+BOOL CFile::openInPlace(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
     UINT access = nOpenFlags & AccessMask;
     UINT share = nOpenFlags & ShareMask;
     int flags = access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR;
@@ -141,19 +160,94 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         fail(pError, CFileException::sharingViolation, EBUSY);
         return FALSE;
     }
-    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && ftruncate(fd, 0) != 0) {
+    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && S_ISREG(info.st_mode)
+        && ftruncate(fd, 0) != 0) {
         int osError = errno;
         ::close(fd);
         fail(pError, CFileException::OsErrorToException(osError), osError);
         return FALSE;
     }
-    openFiles().emplace(key, ShareEntry { this, access, share });
-    m_shareKey = key;
+    opened(fd, key, nOpenFlags, lpszFileName);
+    fail(pError, CFileException::none, 0);
+    return TRUE;
+}
+
+BOOL CFile::openReplacing(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    UINT access = nOpenFlags & AccessMask;
+    UINT share = nOpenFlags & ShareMask;
+    // A link is followed, so that the file it names is the one replaced.
+    std::string targetName = lpszFileName;
+    if (char* resolved = realpath(lpszFileName, nullptr)) {
+        targetName = resolved;
+        free(resolved);
+    }
+
+    // The old file, if there is one, must be one that this open may
+    // replace: writable, and shared as the modes allow. Its descriptor
+    // holds the lock until the file is closed.
+    int targetFd = ::open(targetName.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t key = 0;
+    mode_t mode = 0666;
+    if (targetFd >= 0) {
+        struct stat info { };
+        fstat(targetFd, &info);
+        key = keyOf(info);
+        mode = info.st_mode & 07777;
+        int osError = writable(targetName) ? 0 : errno;
+        bool lockedOut = share == shareExclusive && flock(targetFd, LOCK_EX | LOCK_NB) != 0;
+        if (osError || lockedOut || !sharingAllows(key, access, share)) {
+            ::close(targetFd);
+            if (osError)
+                fail(pError, CFileException::OsErrorToException(osError), osError);
+            else
+                fail(pError, CFileException::sharingViolation, EBUSY);
+            return FALSE;
+        }
+    } else if (errno != ENOENT) {
+        int osError = errno;
+        fail(pError, CFileException::OsErrorToException(osError), osError);
+        return FALSE;
+    }
+
+    std::string folder = ".", base = targetName;
+    if (size_t slash = targetName.find_last_of('/'); slash != std::string::npos) {
+        folder = slash == 0 ? "/" : targetName.substr(0, slash);
+        base = targetName.substr(slash + 1);
+    }
+    std::string temp = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int osError = errno;
+        if (targetFd >= 0)
+            ::close(targetFd);
+        fail(pError, CFileException::OsErrorToException(osError), osError);
+        return FALSE;
+    }
+    // A new file gets the usual permissions, a replacement the old ones.
+    if (targetFd < 0) {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    m_strTempName = temp.c_str();
+    m_hTarget = targetFd;
+    opened(fd, key, nOpenFlags, targetName.c_str());
+    fail(pError, CFileException::none, 0);
+    return TRUE;
+}
+
+void CFile::opened(int fd, uint64_t shareKey, UINT nOpenFlags, LPCSTR lpszFileName)
+{
+    if (shareKey)
+        openFiles().emplace(shareKey, ShareEntry { this, static_cast<UINT>(nOpenFlags & AccessMask), static_cast<UINT>(nOpenFlags & ShareMask) });
+    m_shareKey = shareKey;
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
     m_strFileName = lpszFileName;
-    fail(pError, CFileException::none, 0);
-    return TRUE;
+    m_nWriteFailure = CFileException::none;
+    m_lWriteOsError = 0;
 }
 
 void CFile::releaseShare()
@@ -166,12 +260,31 @@ void CFile::releaseShare()
         }
     }
     m_shareKey = 0;
+    if (m_hTarget != hFileNull) {
+        ::close(m_hTarget);
+        m_hTarget = hFileNull;
+    }
+}
+
+void CFile::discardReplacement()
+{
+    if (m_strTempName.IsEmpty())
+        return;
+    ::unlink(m_strTempName);
+    m_strTempName.Empty();
 }
 
 void CFile::requireOpen() const
 {
     if (m_hFile == hFileNull)
         AfxThrowFileException(CFileException::invalidFile, EBADF);
+}
+
+void CFile::writeFailed(int cause, LONG osError)
+{
+    m_nWriteFailure = cause;
+    m_lWriteOsError = osError;
+    AfxThrowFileException(cause, osError);
 }
 
 void CFile::Close()
@@ -181,9 +294,25 @@ void CFile::Close()
     int fd = m_hFile;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    int osError = ::close(fd) == 0 ? 0 : errno;
+    int cause = osError ? CFileException::OsErrorToException(osError) : CFileException::none;
+    if (!cause && m_nWriteFailure) {
+        cause = m_nWriteFailure;
+        osError = m_lWriteOsError;
+    }
+    if (!m_strTempName.IsEmpty()) {
+        // The new file takes the old one's place only when it is whole.
+        if (!cause && ::rename(m_strTempName, m_strFileName) != 0) {
+            osError = errno;
+            cause = CFileException::OsErrorToException(osError);
+        }
+        if (cause)
+            discardReplacement();
+        m_strTempName.Empty();
+    }
     releaseShare();
-    if (::close(fd) != 0)
-        throwOsError(errno);
+    if (cause)
+        AfxThrowFileException(cause, osError);
 }
 
 void CFile::Abort()
@@ -193,6 +322,7 @@ void CFile::Abort()
     ::close(m_hFile);
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    discardReplacement();
     releaseShare();
 }
 
@@ -242,10 +372,11 @@ void CFile::WriteHuge(const void* lpBuffer, DWORD dwCount)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwOsError(errno);
+            int osError = errno;
+            writeFailed(CFileException::OsErrorToException(osError), osError);
         }
         if (n == 0)
-            AfxThrowFileException(CFileException::diskFull, ENOSPC);
+            writeFailed(CFileException::diskFull, ENOSPC);
         done += static_cast<DWORD>(n);
     }
 }

@@ -2,6 +2,13 @@
 // throw CFileException; Open reports its failure in the record passed to
 // it. Sharing modes hold between all programs of the session and against
 // other processes (advisory locks).
+//
+// A regular file opened with modeCreate (and without modeNoTruncate) is
+// written to a temporary file beside it: the old file stays as it was
+// until Close, after every write succeeded, puts the new one in its place.
+// Abort, a failed write followed by Close, or destroying the object
+// without closing it removes the temporary file and leaves the old one
+// whole.
 #pragma once
 
 #include "platform/framework/CException.h"
@@ -74,7 +81,19 @@ protected:
     CString m_strFileName;
 
 private:
+    BOOL openInPlace(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
+    BOOL openReplacing(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
+    void opened(int fd, uint64_t shareKey, UINT nOpenFlags, LPCSTR lpszFileName);
     void requireOpen() const;
+    [[noreturn]] void writeFailed(int cause, LONG osError);
     void releaseShare();
+    void discardReplacement();
+
     uint64_t m_shareKey = 0;
+    // While a replacement is written: the temporary file, and the old
+    // file's descriptor, which holds its lock.
+    CString m_strTempName;
+    int m_hTarget = hFileNull;
+    int m_nWriteFailure = CFileException::none;
+    LONG m_lWriteOsError = 0;
 };

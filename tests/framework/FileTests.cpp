@@ -1,6 +1,7 @@
 // Files: opening with modes and sharing, reading and writing in pieces
 // and beyond 64 KB, and failures reported as CFileException.
 #include "platform/framework/Afx.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -170,4 +171,121 @@ CATCH(CException, e)
 END_CATCH
 EXPECT_TRUE(outer);
 EXPECT_EQ(deletions, 2);
+}
+
+namespace {
+
+std::string contentsOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files beside `folder`'s entries that are not `keep`: what a replacement
+// left behind.
+std::vector<std::string> strayFiles(const std::filesystem::path& folder, const std::string& keep)
+{
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != keep)
+            stray.push_back(entry.path().filename().string());
+    }
+    return stray;
+}
+
+}
+
+TEST_F(FileTest, ACreatedFileReplacesTheOldOneOnlyWhenClosedWhole)
+{
+    std::ofstream(path("picture.bmp")) << "old picture";
+    std::filesystem::permissions(path("picture.bmp"), std::filesystem::perms(0640));
+    CFile file;
+    ASSERT_TRUE(
+        file.Open(path("picture.bmp").c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+    EXPECT_EQ(file.GetFilePath(), path("picture.bmp").c_str());
+    file.Write("new", 3);
+    // Until it is closed, the old file is there as it was, and the sharing
+    // modes keep others out of it.
+    EXPECT_EQ(contentsOf(path("picture.bmp")), "old picture");
+    CFile other;
+    CFileException error;
+    EXPECT_FALSE(other.Open(path("picture.bmp").c_str(), CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    file.Close();
+    EXPECT_EQ(contentsOf(path("picture.bmp")), "new");
+    EXPECT_EQ(std::filesystem::status(path("picture.bmp")).permissions(), std::filesystem::perms(0640));
+    EXPECT_TRUE(strayFiles(m_dir, "picture.bmp").empty());
+
+    // Abort, or an object that goes without closing, leaves the old file.
+    ASSERT_TRUE(file.Open(path("picture.bmp").c_str(), CFile::modeCreate | CFile::modeWrite));
+    file.Write("abandoned", 9);
+    file.Abort();
+    {
+        CFile forgotten(path("picture.bmp").c_str(), CFile::modeCreate | CFile::modeWrite);
+        forgotten.Write("forgotten", 9);
+    }
+    EXPECT_EQ(contentsOf(path("picture.bmp")), "new");
+    EXPECT_TRUE(strayFiles(m_dir, "picture.bmp").empty());
+}
+
+TEST_F(FileTest, AFailedWriteLeavesTheOldFileWholeEvenWhenClosed)
+{
+    std::string old(100000, 'o');
+    std::ofstream(path("full.bmp"), std::ios::binary) << old;
+    std::vector<char> picture(300000, 'n');
+    for (bool abort : { true, false }) {
+        CFile file;
+        ASSERT_TRUE(file.Open(path("full.bmp").c_str(), CFile::modeCreate | CFile::modeReadWrite));
+        int cause = CFileException::none;
+        {
+            testsupport::FileSizeLimit limit(65536);
+            try {
+                file.WriteHuge(picture.data(), static_cast<DWORD>(picture.size()));
+            } catch (CFileException* e) {
+                cause = e->m_cause;
+                e->Delete();
+            }
+        }
+        EXPECT_EQ(cause, CFileException::diskFull);
+        if (abort) {
+            file.Abort();
+        } else {
+            // Closing does not make the part written count as the file.
+            try {
+                file.Close();
+                ADD_FAILURE() << "Close after a failed write succeeded";
+            } catch (CFileException* e) {
+                EXPECT_EQ(e->m_cause, CFileException::diskFull);
+                e->Delete();
+            }
+        }
+        EXPECT_EQ(contentsOf(path("full.bmp")), old);
+        EXPECT_TRUE(strayFiles(m_dir, "full.bmp").empty());
+    }
+}
+
+TEST_F(FileTest, DevicesAndLinksAreWrittenWhereTheyAre)
+{
+    // A device is no file to replace: /dev/full refuses the bytes.
+    CFile device;
+    ASSERT_TRUE(device.Open("/dev/full", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+    int cause = CFileException::none;
+    try {
+        device.Write("BM", 2);
+    } catch (CFileException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CFileException::diskFull);
+    device.Abort();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+
+    // A link keeps pointing at the file it names, which gets the bytes.
+    std::ofstream(path("real.bmp")) << "old";
+    std::filesystem::create_symlink(path("real.bmp"), path("link.bmp"));
+    CFile file(path("link.bmp").c_str(), CFile::modeCreate | CFile::modeWrite);
+    file.Write("new", 3);
+    file.Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.bmp")));
+    EXPECT_EQ(contentsOf(path("real.bmp")), "new");
 }
