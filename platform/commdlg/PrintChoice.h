@@ -4,20 +4,20 @@
 #pragma once
 
 #include "platform/commdlg/PrintDialog.h"
-#include "platform/printer/PrinterSpec.h"
+#include "platform/printer/PrinterInfo.h"
 
 #include <vector>
 
 namespace commdlg {
 
 struct PrintChoice {
-    std::vector<printer::PrinterSpec> printers; // the default first
+    std::vector<printer::PrinterInfo> printers; // the default first
     size_t printer = 0;
     DEVMODE mode {};
     int copies = 1;
     DWORD flags = 0;
 
-    const printer::PrinterSpec& current() const { return printers[printer]; }
+    const printer::PrinterInfo& current() const { return printers[printer]; }
     // Another printer, with its own default device mode.
     void choosePrinter(size_t index);
 };

@@ -144,8 +144,8 @@ namespace {
         case WM_INITDIALOG: {
             auto* choice = reinterpret_cast<PrintChoice*>(lParam);
             openDialogs()[dialog] = choice;
-            for (const printer::PrinterSpec& spec : choice->printers)
-                SendDlgItemMessage(dialog, cmb_Printer, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(spec.name.c_str()));
+            for (const printer::PrinterInfo& entry : choice->printers)
+                SendDlgItemMessage(dialog, cmb_Printer, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
             showDevMode(dialog, *choice);
             return TRUE;
         }

@@ -59,7 +59,7 @@ PrintChoice startingChoice(const PRINTDLG& pd)
     const std::string modeName(given.dmDeviceName, strnlen(given.dmDeviceName, CCHDEVICENAME));
     const std::string name = !wanted.empty() ? wanted : (hasMode ? modeName : std::string());
     auto found = std::find_if(choice.printers.begin(), choice.printers.end(),
-        [&name](const printer::PrinterSpec& spec) { return spec.name == name; });
+        [&name](const printer::PrinterInfo& entry) { return entry.name == name; });
     choice.choosePrinter(found == choice.printers.end() ? 0 : size_t(found - choice.printers.begin()));
     if (hasMode && modeName == choice.current().name)
         choice.mode = given;

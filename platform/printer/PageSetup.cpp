@@ -49,7 +49,7 @@ namespace {
 
 }
 
-std::vector<Paper> papersOf(const PrinterSpec& printer)
+std::vector<Paper> papersOf(const PrinterInfo& printer)
 {
     std::vector<Paper> papers;
     if (printer.paper == DMPAPER_USER)
@@ -60,7 +60,7 @@ std::vector<Paper> papersOf(const PrinterSpec& printer)
     return papers;
 }
 
-DEVMODE defaultDevMode(const PrinterSpec& printer)
+DEVMODE defaultDevMode(const PrinterInfo& printer)
 {
     DEVMODE mode {};
     std::strncpy(mode.dmDeviceName, printer.name.c_str(), CCHDEVICENAME - 1);
@@ -81,7 +81,7 @@ DEVMODE defaultDevMode(const PrinterSpec& printer)
     return mode;
 }
 
-PageSetup pageSetupOf(const PrinterSpec& printer, const DEVMODE* mode)
+PageSetup pageSetupOf(const PrinterInfo& printer, const DEVMODE* mode)
 {
     PageSetup page;
     page.width = printer.width;

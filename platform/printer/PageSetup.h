@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/gdi/DevMode.h"
-#include "platform/printer/PrinterSpec.h"
+#include "platform/printer/PrinterInfo.h"
 
 #include <string>
 #include <vector>
@@ -20,9 +20,9 @@ struct Paper {
 };
 
 // The papers a printer offers, its own page first.
-std::vector<Paper> papersOf(const PrinterSpec& printer);
+std::vector<Paper> papersOf(const PrinterInfo& printer);
 
-DEVMODE defaultDevMode(const PrinterSpec& printer);
+DEVMODE defaultDevMode(const PrinterInfo& printer);
 
 struct PageSetup {
     int width = 0; // printer pixels, as oriented
@@ -40,6 +40,6 @@ struct PageSetup {
 
 // The page of `printer` with the settings of `mode`; fields the mode does
 // not carry keep the printer's defaults. A null mode gives the defaults.
-PageSetup pageSetupOf(const PrinterSpec& printer, const DEVMODE* mode);
+PageSetup pageSetupOf(const PrinterInfo& printer, const DEVMODE* mode);
 
 }

@@ -31,7 +31,7 @@ namespace {
 
 }
 
-PrinterDevice::PrinterDevice(PrinterSpec printer, PageSetup page, std::unique_ptr<Delivery> delivery)
+PrinterDevice::PrinterDevice(PrinterInfo printer, PageSetup page, std::unique_ptr<Delivery> delivery)
     : m_printer(std::move(printer))
     , m_setup(std::move(page))
     , m_delivery(std::move(delivery))

@@ -18,7 +18,7 @@ namespace printer {
 
 class PrinterDevice final : public gdi::Device, public gdi::PrintJob {
 public:
-    PrinterDevice(PrinterSpec printer, PageSetup page, std::unique_ptr<Delivery> delivery);
+    PrinterDevice(PrinterInfo printer, PageSetup page, std::unique_ptr<Delivery> delivery);
     // A document still open is abandoned.
     ~PrinterDevice() override;
 
@@ -49,7 +49,7 @@ private:
     PageRaster rgbRaster(std::vector<uint32_t>& converted) const;
     int copiesInDocument() const { return m_delivery->copyMaking() == CopyMaking::InDocument ? m_setup.copies : 1; }
 
-    PrinterSpec m_printer;
+    PrinterInfo m_printer;
     PageSetup m_setup;
     std::unique_ptr<Delivery> m_delivery;
     gdi::PixelFormat m_format;

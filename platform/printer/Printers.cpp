@@ -16,7 +16,7 @@ namespace {
 
     struct Registry {
         PrintingSetup setup;
-        std::vector<PrinterSpec> added;
+        std::vector<PrinterInfo> added;
         std::vector<std::string> queues; // as last asked
     };
 
@@ -26,21 +26,21 @@ namespace {
         return printers;
     }
 
-    PrinterSpec filePrinter()
+    PrinterInfo filePrinter()
     {
         return { FilePrinterName, PrinterKind::File, 2480, 3508, 300, 300, 256, 100, DMPAPER_A4 };
     }
 
-    PrinterSpec cupsQueue(const std::string& name)
+    PrinterInfo cupsQueue(const std::string& name)
     {
-        PrinterSpec queue = filePrinter();
+        PrinterInfo queue = filePrinter();
         queue.name = name;
         queue.kind = PrinterKind::Cups;
         return queue;
     }
 
     // The standard paper that a page of printer pixels is, if any.
-    int paperOfPage(const PrinterSpec& printer)
+    int paperOfPage(const PrinterInfo& printer)
     {
         for (const Paper& paper : papersOf({ .dpiX = printer.dpiX, .dpiY = printer.dpiY })) {
             if (int(std::lround(paper.widthTenthsMm * printer.dpiX / 254.0)) == printer.width
@@ -50,9 +50,9 @@ namespace {
         return DMPAPER_USER;
     }
 
-    std::vector<PrinterSpec> listed(const std::vector<std::string>& queues)
+    std::vector<PrinterInfo> listed(const std::vector<std::string>& queues)
     {
-        std::vector<PrinterSpec> printers = registry().added;
+        std::vector<PrinterInfo> printers = registry().added;
         printers.push_back(filePrinter());
         for (const std::string& queue : queues)
             printers.push_back(cupsQueue(queue));
@@ -63,7 +63,7 @@ namespace {
     {
         if (!device)
             return nullptr;
-        std::optional<PrinterSpec> printer = findPrinter(device);
+        std::optional<PrinterInfo> printer = findPrinter(device);
         if (!printer)
             return nullptr;
         auto* mode = static_cast<const DEVMODE*>(initData);
@@ -94,25 +94,25 @@ void endPrinting()
     forgetPrinted();
 }
 
-void addPrinter(PrinterSpec printer)
+void addPrinter(PrinterInfo printer)
 {
     printer.kind = PrinterKind::File;
     printer.paper = paperOfPage(printer);
     registry().added.push_back(std::move(printer));
 }
 
-std::vector<PrinterSpec> availablePrinters()
+std::vector<PrinterInfo> availablePrinters()
 {
     Registry& printers = registry();
     printers.queues = printers.setup.cups == CupsQueues::Offered ? cupsQueueNames() : std::vector<std::string> {};
     return listed(printers.queues);
 }
 
-std::optional<PrinterSpec> findPrinter(const std::string& name)
+std::optional<PrinterInfo> findPrinter(const std::string& name)
 {
-    auto find = [&name](const std::vector<PrinterSpec>& printers) -> std::optional<PrinterSpec> {
+    auto find = [&name](const std::vector<PrinterInfo>& printers) -> std::optional<PrinterInfo> {
         auto found = std::find_if(
-            printers.begin(), printers.end(), [&name](const PrinterSpec& printer) { return printer.name == name; });
+            printers.begin(), printers.end(), [&name](const PrinterInfo& printer) { return printer.name == name; });
         return found == printers.end() ? std::nullopt : std::optional(*found);
     };
     if (auto printer = find(listed(registry().queues)))

@@ -4,7 +4,7 @@
 // open them by name.
 #pragma once
 
-#include "platform/printer/PrinterSpec.h"
+#include "platform/printer/PrinterInfo.h"
 
 #include <optional>
 #include <string>
@@ -26,10 +26,10 @@ void startPrinting(const PrintingSetup& setup);
 void endPrinting();
 
 // A file printer of its own page and resolution, offered before "PDF".
-void addPrinter(PrinterSpec printer);
+void addPrinter(PrinterInfo printer);
 
 // Every printer, the default first; asks the CUPS server anew.
-std::vector<PrinterSpec> availablePrinters();
-std::optional<PrinterSpec> findPrinter(const std::string& name);
+std::vector<PrinterInfo> availablePrinters();
+std::optional<PrinterInfo> findPrinter(const std::string& name);
 
 }

@@ -238,8 +238,8 @@ namespace {
     TEST_F(CupsQueue, QueuesFollowTheFilePrinterAndGetTheJobWithItsOptions)
     {
         std::vector<std::string> names;
-        for (const printer::PrinterSpec& spec : printer::availablePrinters())
-            names.push_back(spec.name);
+        for (const printer::PrinterInfo& entry : printer::availablePrinters())
+            names.push_back(entry.name);
         EXPECT_EQ(names, (std::vector<std::string> { "PDF", "orventest", "refusing" }));
 
         DEVMODE mode = devModeFor("orventest", DMORIENT_LANDSCAPE, DMPAPER_LETTER, 2);

@@ -77,8 +77,8 @@ const void* bitsOf(const std::vector<uint8_t>& dib)
 
 DEVMODE devModeFor(const char* name, int orientation, int paper, int copies)
 {
-    std::optional<printer::PrinterSpec> spec = printer::findPrinter(name);
-    DEVMODE mode = spec ? printer::defaultDevMode(*spec) : DEVMODE {};
+    std::optional<printer::PrinterInfo> entry = printer::findPrinter(name);
+    DEVMODE mode = entry ? printer::defaultDevMode(*entry) : DEVMODE {};
     mode.dmOrientation = int16_t(orientation);
     mode.dmPaperSize = int16_t(paper);
     mode.dmCopies = int16_t(copies);

@@ -12,7 +12,7 @@ enum class PrinterKind {
     Cups, // a queue of the CUPS server
 };
 
-struct PrinterSpec {
+struct PrinterInfo {
     std::string name;
     PrinterKind kind = PrinterKind::File;
     // The printer's own page, portrait, in printer pixels.
