@@ -6,6 +6,7 @@
 #include "platform/controls/SystemClasses.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Module.h"
+#include "platform/printer/Printers.h"
 #include "platform/user/Session.h"
 
 #include <filesystem>
@@ -36,6 +37,8 @@ bool startDesktop(const DesktopSetup& setup, std::string& error)
     }
     controls::registerSystemClasses();
     registerBundledPrograms(ProgramRegistry::the());
+    printer::startPrinting({ setup.spoolDirectory,
+        setup.offerCupsQueues ? printer::CupsQueues::Offered : printer::CupsQueues::NotOffered });
     return true;
 }
 
@@ -54,6 +57,7 @@ void endDesktop()
 {
     user::setIdleHook(nullptr);
     user::endSession();
+    printer::endPrinting();
     gdi::destroyDisplay();
     kernel::resetTasks();
     resetTestWindowLogs();

@@ -14,6 +14,8 @@ struct DesktopSetup {
     int height = 768;
     int depth = 24;
     std::string windowsDirectory; // made, with its parents, when missing
+    std::string spoolDirectory; // where the file printers write; made when a document is printed
+    bool offerCupsQueues = false; // the print dialog lists the queues of a CUPS server that answers
 };
 
 bool startDesktop(const DesktopSetup& setup, std::string& error);

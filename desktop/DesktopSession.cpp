@@ -3,15 +3,19 @@
 #include "desktop/Desktop.h"
 #include "desktop/Handover.h"
 #include "desktop/Programs.h"
+#include "desktop/clipboard/HostClipboard.h"
+#include "desktop/frontend/FrameCollector.h"
 #include "desktop/frontend/HeadlessFrontEnd.h"
 #include "desktop/frontend/SdlFrontEnd.h"
 #include "desktop/programs/BundledPrograms.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Module.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <ostream>
@@ -21,6 +25,9 @@ namespace desktop {
 namespace {
 
     constexpr int MaxMonitorSide = 8192;
+    // How long an idle session sleeps at most while nothing is to be
+    // shown, so that its timers still run on time.
+    constexpr int IdleWaitMs = 50;
 
     volatile std::sig_atomic_t stopSignal = 0;
 
@@ -55,6 +62,8 @@ DesktopSession::~DesktopSession()
 {
     m_listener.reset();
     m_player.reset();
+    user::Clipboard::the().setChangeHook(nullptr);
+    m_hostClipboard.reset();
     if (m_desktopStarted)
         endDesktop();
     m_frontEnd.reset();
@@ -85,13 +94,18 @@ int DesktopSession::run()
     if (auto status = openFrontEnd())
         return *status;
     std::string error;
-    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory }, error))
+    if (!startDesktop({ m_width, m_height, m_options.depth, m_options.windowsDirectory, m_options.spoolDirectory,
+                          windowed() },
+            error))
         return fail(error);
     m_desktopStarted = true;
     if (windowed()) {
         m_listener = HandoverListener::listen(handoverSocketPath(m_environment), error);
         if (!m_listener)
             m_err << "orven: later starts cannot hand over to this session: " << error << "\n";
+        m_hostClipboard = HostClipboard::forEnvironment(m_environment, m_err);
+        if (m_hostClipboard)
+            user::Clipboard::the().setChangeHook([this] { m_hostClipboard->update(); });
     }
     play();
 
@@ -147,23 +161,44 @@ std::optional<int> DesktopSession::openFrontEnd()
     m_height = m_options.height;
     if (!windowed()) {
         m_frontEnd = std::make_unique<HeadlessFrontEnd>();
+        m_frames = std::make_unique<FrameCollector>(m_width, m_height);
         return std::nullopt;
     }
     std::string error;
     auto frontEnd = SdlFrontEnd::connect(error);
-    if (frontEnd && m_options.fullscreen && !m_options.screenGiven && frontEnd->monitorSize(m_width, m_height)) {
-        m_width = std::min(m_width, MaxMonitorSide);
-        m_height = std::min(m_height, MaxMonitorSide);
-    }
-    ClockSource clock = m_options.script ? ClockSource::Virtual : ClockSource::RealTime;
-    if (!frontEnd || !frontEnd->openWindow(m_width, m_height, m_options.zoom, m_options.fullscreen, clock, error)) {
+    if (frontEnd && !openWindow(*frontEnd, error))
+        frontEnd.reset();
+    if (!frontEnd) {
         m_err << "orven: cannot open a window on the display: " << error << "\n"
               << "Without a display, run the session headless from a script:\n"
               << "    orven --headless --script FILE\n";
         return 1;
     }
     m_frontEnd = std::move(frontEnd);
+    m_frames = std::make_unique<FrameCollector>(m_width, m_height);
     return std::nullopt;
+}
+
+bool DesktopSession::openWindow(SdlFrontEnd& frontEnd, std::string& error)
+{
+    int monitorWidth = 0;
+    int monitorHeight = 0;
+    bool monitorKnown = frontEnd.monitorSize(monitorWidth, monitorHeight);
+    if (m_options.fullscreen && !m_options.screenGiven && monitorKnown) {
+        m_width = std::min(monitorWidth, MaxMonitorSide);
+        m_height = std::min(monitorHeight, MaxMonitorSide);
+    }
+    WindowRequest request { m_width, m_height, m_width * m_options.zoom, m_height * m_options.zoom,
+        m_options.fullscreen ? WindowMode::FullScreen : WindowMode::Windowed,
+        m_options.script ? ClockSource::Virtual : ClockSource::RealTime, m_options.presentation };
+    if (monitorKnown && !m_options.fullscreen) {
+        WindowFit fit = fitWindow(m_width, m_height, m_options.zoom, monitorWidth, monitorHeight);
+        if (!fit.note.empty())
+            m_err << "orven: " << fit.note << "\n";
+        request.windowWidth = fit.width;
+        request.windowHeight = fit.height;
+    }
+    return frontEnd.openWindow(request, error);
 }
 
 void DesktopSession::play()
@@ -172,7 +207,7 @@ void DesktopSession::play()
     if (m_script) {
         script::ScriptContext context { programs, m_printers, m_out };
         if (windowed())
-            context.pause = [this](DWORD milliseconds) { m_frontEnd->pause(milliseconds); };
+            context.pause = [this](DWORD milliseconds) { watch(milliseconds); };
         m_player = std::make_unique<script::ScriptPlayer>(*m_script, std::move(context));
     } else {
         // Starting ORVEN runs its message loop, which calls the idle hook.
@@ -196,8 +231,15 @@ bool DesktopSession::onIdle()
         return false;
     if (stopSignal)
         return endSession();
-    m_frontEnd->present();
-    if (!m_frontEnd->pump(m_player ? InputWait::Poll : InputWait::Block))
+    // All pending input is taken, and handled by the programs, before a
+    // frame is made, so that a burst of moves makes one frame.
+    PumpResult input = m_frontEnd->pump(0);
+    if (input == PumpResult::Nothing) {
+        showFrameWhenDue();
+        if (!m_player)
+            input = m_frontEnd->pump(millisecondsToWait(IdleWaitMs));
+    }
+    if (input == PumpResult::Closed)
         return endSession();
     if (m_listener) {
         for (int starts = m_listener->poll(); starts > 0; --starts)
@@ -210,6 +252,36 @@ bool DesktopSession::onIdle()
     if (m_programStarted && everyProgramEnded())
         return endSession();
     return true;
+}
+
+void DesktopSession::showFrameWhenDue()
+{
+    m_frames->collect();
+    if (m_frames->hasChanges() && m_frontEnd->millisecondsToNextFrame() == 0)
+        m_frontEnd->present(m_frames->take());
+}
+
+int DesktopSession::millisecondsToWait(int longest) const
+{
+    if (!m_frames->hasChanges())
+        return longest;
+    return std::clamp(m_frontEnd->millisecondsToNextFrame(), 1, longest);
+}
+
+void DesktopSession::watch(DWORD milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        showFrameWhenDue();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || stopSignal)
+            return;
+        if (m_frontEnd->pump(millisecondsToWait(int(std::min<int64_t>(left.count(), IdleWaitMs))))
+            == PumpResult::Closed) {
+            endSession();
+            return;
+        }
+    }
 }
 
 void DesktopSession::startDefaultProgram()

@@ -14,7 +14,10 @@
 
 namespace desktop {
 
+class FrameCollector;
 class HandoverListener;
+class SdlFrontEnd;
+class HostClipboard;
 
 class DesktopSession {
 public:
@@ -29,10 +32,20 @@ private:
     std::optional<int> checkWhatToStart();
     std::optional<int> handOverToARunningSession();
     std::optional<int> openFrontEnd();
+    bool openWindow(SdlFrontEnd& frontEnd, std::string& error);
     void play();
     bool windowed() const { return !m_options.headless; }
 
     bool onIdle();
+    // Hands the front end what changed, when there is something and the
+    // host can show it.
+    void showFrameWhenDue();
+    // How long to wait for input: until the next frame can be shown, at
+    // most `longest`.
+    int millisecondsToWait(int longest) const;
+    // Keeps showing the screen and taking input for a script's wait that
+    // someone watches.
+    void watch(DWORD milliseconds);
     bool endSession();
     void startDefaultProgram();
     bool everyProgramEnded() const;
@@ -43,9 +56,11 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<FrontEnd> m_frontEnd;
+    std::unique_ptr<FrameCollector> m_frames;
     std::unique_ptr<script::Script> m_script;
     std::unique_ptr<script::ScriptPlayer> m_player;
     std::unique_ptr<HandoverListener> m_listener;
+    std::unique_ptr<HostClipboard> m_hostClipboard;
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;
     int m_height = 0;

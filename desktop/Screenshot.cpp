@@ -83,25 +83,27 @@ namespace {
 
 }
 
-bool writePng(const std::string& file, const uint32_t* pixels, int width, int height, std::string& error)
+bool encodePng(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& encoded)
 {
-    File out = openForWriting(file, error);
-    if (!out)
-        return false;
+    encoded.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "cannot write " + file + ": out of memory";
         return false;
     }
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write " + file + ": PNG encoding failed";
         return false;
     }
-    png_init_io(png, out.get());
+    png_set_write_fn(
+        png, &encoded,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(writer));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -116,6 +118,20 @@ bool writePng(const std::string& file, const uint32_t* pixels, int width, int he
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool writePng(const std::string& file, const uint32_t* pixels, int width, int height, std::string& error)
+{
+    std::vector<uint8_t> encoded;
+    if (!encodePng(pixels, width, height, encoded)) {
+        error = "cannot write " + file + ": PNG encoding failed";
+        return false;
+    }
+    File out = openForWriting(file, error);
+    if (!out)
+        return false;
+    std::fwrite(encoded.data(), 1, encoded.size(), out.get());
     return finish(std::move(out), file, error);
 }
 

@@ -178,6 +178,19 @@ std::optional<SessionOptions> parseSessionOptions(
                 error = "bad zoom '" + value + "' (expected 1 to 16)";
                 return std::nullopt;
             }
+        } else if (name == "--present") {
+            if (!takeValue(value))
+                return std::nullopt;
+            if (value == "auto") {
+                options.presentation = Presentation::Automatic;
+            } else if (value == "surface") {
+                options.presentation = Presentation::WindowSurface;
+            } else if (value == "texture") {
+                options.presentation = Presentation::Texture;
+            } else {
+                error = "bad presentation '" + value + "' (expected auto, surface or texture)";
+                return std::nullopt;
+            }
         } else if (name == "--slides") {
             if (!takeValue(value))
                 return std::nullopt;
@@ -206,6 +219,13 @@ std::optional<SessionOptions> parseSessionOptions(
         error = "--headless needs --script: a session without a window takes its input from a script";
         return std::nullopt;
     }
+    if (!options.headless && !options.help && !options.version && options.screenGiven
+        && (options.width < MinWindowedScreenWidth || options.height < MinWindowedScreenHeight)) {
+        error = "screen " + std::to_string(options.width) + "x" + std::to_string(options.height)
+            + " is too small for a window (at least " + std::to_string(MinWindowedScreenWidth) + "x"
+            + std::to_string(MinWindowedScreenHeight) + "; smaller screens run only with --headless)";
+        return std::nullopt;
+    }
     if (options.slides && options.script) {
         error = "--slides starts the slide viewer at once; a script starts it with: start slides PATH";
         return std::nullopt;
@@ -231,8 +251,17 @@ std::string usageText()
            "                   (default $XDG_DOCUMENTS_DIR/ORVEN, else ~/ORVEN-prints)\n"
            "  --headless       no window: the screen exists only in memory (needs --script)\n"
            "  --script FILE    play the script FILE, or standard input for -\n"
-           "  --fullscreen     cover the monitor\n"
-           "  --zoom N         show each virtual pixel as N x N host pixels (default 1)\n"
+           "  --fullscreen     cover the monitor (F11 in the window switches, and is not\n"
+           "                   passed to the session)\n"
+           "  --zoom N         show each virtual pixel as N x N host pixels (default 1);\n"
+           "                   lowered until the window fits the monitor, and a screen\n"
+           "                   larger than the monitor is shown scaled down. The window\n"
+           "                   can be resized: the screen fills it, its aspect kept\n"
+           "  --present HOW    how the screen reaches the window: surface (the window's\n"
+           "                   own pixels, updated by rectangles; the cheapest without a\n"
+           "                   GPU), texture (a streaming texture of SDL's renderer,\n"
+           "                   for a GPU) or auto (default: texture where a GPU draws,\n"
+           "                   else surface)\n"
            "  --slides PATH    also start the slide viewer on a folder of images or a PDF\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";

@@ -2,6 +2,8 @@
 // defaults that come from the user's environment.
 #pragma once
 
+#include "desktop/frontend/SdlPresenter.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@ struct SessionOptions {
     std::optional<std::string> script; // "-" for standard input
     bool fullscreen = false;
     int zoom = 1;
+    Presentation presentation = Presentation::Automatic;
     std::optional<std::string> slides;
     bool help = false;
     bool version = false;
@@ -39,6 +42,10 @@ std::string defaultWindowsDirectory(const EnvironmentLookup& environment);
 // $XDG_DOCUMENTS_DIR/ORVEN (from the environment or the user's
 // user-dirs.dirs), else ~/ORVEN-prints.
 std::string defaultSpoolDirectory(const EnvironmentLookup& environment);
+
+// The smallest screen a window shows: the strip and a dialog fit on it.
+constexpr int MinWindowedScreenWidth = 320;
+constexpr int MinWindowedScreenHeight = 200;
 
 std::string usageText();
 

@@ -9,10 +9,16 @@
 #include "platform/gdi/Display.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Module.h"
+#include "platform/printer/PrintedDocuments.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
+#include <strings.h>
 
 namespace desktop {
 
@@ -263,6 +269,74 @@ namespace {
         json.endArray();
     }
 
+    void callRect(JsonWriter& json, const std::array<int, 4>& rect)
+    {
+        json.beginArray();
+        for (int value : rect)
+            json.value(value);
+        json.endArray();
+    }
+
+    void printed(JsonWriter& json)
+    {
+        json.beginArray();
+        for (const printer::PrintedDocument& document : printer::printedDocuments()) {
+            json.beginObject();
+            json.key("printer");
+            json.value(document.printer);
+            json.key("file");
+            document.file ? json.value(*document.file) : json.null();
+            if (document.job) {
+                json.key("job");
+                json.value(*document.job);
+            }
+            json.key("pages");
+            json.value(document.pages);
+            json.key("copies");
+            json.value(document.copies);
+            json.key("calls");
+            json.beginArray();
+            for (const printer::RecordedCall& recorded : document.calls) {
+                json.beginObject();
+                json.key("call");
+                json.value(recorded.call.name);
+                json.key("page");
+                json.value(recorded.page);
+                json.key("dest");
+                callRect(json, recorded.call.dest);
+                if (recorded.call.source) {
+                    json.key("src");
+                    callRect(json, *recorded.call.source);
+                }
+                if (recorded.call.stretchMode) {
+                    json.key("stretch");
+                    json.value(*recorded.call.stretchMode);
+                }
+                json.endObject();
+            }
+            json.endArray();
+            json.endObject();
+        }
+        json.endArray();
+    }
+
+    std::string clipboardFormatName(UINT format)
+    {
+        static const char* const names[] = { nullptr, "CF_TEXT", "CF_BITMAP", "CF_METAFILEPICT", "CF_SYLK", "CF_DIF",
+            "CF_TIFF", "CF_OEMTEXT", "CF_DIB", "CF_PALETTE" };
+        if (format < std::size(names) && names[format])
+            return names[format];
+        return std::to_string(format);
+    }
+
+    void clipboard(JsonWriter& json)
+    {
+        json.beginArray();
+        for (UINT format : user::Clipboard::the().formats())
+            json.value(clipboardFormatName(format));
+        json.endArray();
+    }
+
     void handles(JsonWriter& json)
     {
         using kernel::HandleKind;
@@ -275,6 +349,8 @@ namespace {
             json.key(kernel::handleKindName(kind));
             json.value(table.liveCount(kind));
         }
+        json.key("class");
+        json.value(user::registeredClassCount());
         json.endObject();
     }
 
@@ -305,15 +381,12 @@ std::string dumpState(const ProgramRegistry& programs)
     json.endArray();
     json.key("messages");
     messages(json);
-    // The session's clipboard is not part of the windowing layer yet.
     json.key("clipboard");
-    json.beginArray();
-    json.endArray();
+    clipboard(json);
     json.key("programs");
     programList(json, programs);
     json.key("printed");
-    json.beginArray();
-    json.endArray();
+    printed(json);
     json.key("handles");
     handles(json);
     json.endObject();

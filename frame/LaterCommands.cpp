@@ -1,29 +1,9 @@
-// Commands of the strip whose features arrive with the dialogs and the
-// screen capture. They are in the command table already, so that their
-// buttons work as buttons; until then a click changes nothing.
+// The command of the strip whose feature arrives with printing. It is in
+// the command table already, so that its button works as a button; until
+// then a click changes nothing.
 #include "frame/MainFrame.h"
-
-void CMainFrame::OnPenColor()
-{
-    // The colour choice comes with the pen width and colour dialogs.
-}
-
-void CMainFrame::OnPenWidth()
-{
-    // The width choice comes with the pen width and colour dialogs.
-}
-
-void CMainFrame::OnOperation()
-{
-    // The operation dialog (settings, minimise, exit) comes with the dialogs.
-}
-
-void CMainFrame::OnCutOut()
-{
-    // The cut-out selection comes with the screen capture.
-}
 
 void CMainFrame::OnPrintScreen()
 {
-    // Printing the screen comes with the screen capture.
+    // Printing the screen comes with the printer devices.
 }

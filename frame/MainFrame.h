@@ -61,7 +61,8 @@ private:
 
     // Settings file (frame/Settings.cpp).
     void LoadSettings();
-    void SaveSettings();
+    // FALSE, after telling the user, when the file could not be written.
+    BOOL SaveSettings();
 
     // Strip layout and placement (strip/StripLayout.cpp).
     void LayoutNormalStrip();
@@ -84,6 +85,12 @@ private:
     void ShowWhiteboard();
     void TurnPage(BOOL bForward);
     void Recapture();
+
+    // Cut-out selection (capture/CutOut.cpp).
+    void DrawCutBand();
+    void MoveCutBand(CPoint ptScreen);
+    void RunCutoutDialog(CPoint ptScreen);
+    void CancelCutOut();
 
     // Screen capture and bitmap files (capture/ScreenCapture.cpp,
     // capture/SaveScreen.cpp).

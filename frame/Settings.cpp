@@ -79,11 +79,37 @@ COLORREF readColor(CWinApp* pApp, LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lps
     return parseColorText(text.substr(0, kProfileBufferSize - 1)).value_or(crFallback);
 }
 
-// Integers are 16 bits wide in the program, and written as such.
-void writeInt(CWinApp* pApp, LPCSTR lpszSection, LPCSTR lpszKey, int nValue)
-{
-    pApp->WriteProfileInt(lpszSection, lpszKey, static_cast<int16_t>(nValue));
-}
+// Writes keys one after the other until one fails; the file keeps what
+// was written before (each write replaces the file whole, never part of
+// it), and no later key is tried.
+class SettingsWriter {
+public:
+    explicit SettingsWriter(CWinApp* pApp)
+        : m_pApp(pApp)
+    {
+    }
+
+    // Integers are 16 bits wide in the program, and written as such.
+    void writeInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue)
+    {
+        if (m_bOk)
+            m_bOk = m_pApp->WriteProfileInt(lpszSection, lpszKey, static_cast<int16_t>(nValue));
+    }
+
+    void writeColor(LPCSTR lpszSection, LPCSTR lpszKey, COLORREF crColor)
+    {
+        if (m_bOk)
+            m_bOk = m_pApp->WriteProfileString(lpszSection, lpszKey, colorText(crColor));
+    }
+
+    BOOL ok() const { return m_bOk; }
+
+private:
+    CWinApp* m_pApp;
+    BOOL m_bOk = TRUE;
+};
+
+constexpr LPCSTR kWriteFailed = "設定ファイル ORVEN.INI に書き込めませんでした。\n設定の保存は完了していません。";
 
 }
 
@@ -119,22 +145,26 @@ void CMainFrame::LoadSettings()
         m_acrCustomColors[n - 1] = readColor(pApp, kCustomColors, customColorKey(n), "FFFFFF", kDefaultCustomColor);
 }
 
-void CMainFrame::SaveSettings()
+BOOL CMainFrame::SaveSettings()
 {
-    CWinApp* pApp = AfxGetApp();
+    SettingsWriter writer(AfxGetApp());
 
-    writeInt(pApp, kSettings, "Size", m_nPenWidth);
-    writeInt(pApp, kSettings, "Marker Size", m_nMarkerWidth);
-    pApp->WriteProfileString(kSettings, "Color", colorText(m_crPenColor));
-    writeInt(pApp, kSettings, "RButton", m_bRButton);
-    writeInt(pApp, kSettings, "Point", m_nPoint);
-    writeInt(pApp, kSettings, "Starting Button", m_wStartButtons);
-    writeInt(pApp, kSettings, "Penmode Button", m_wPenButtons);
-    writeInt(pApp, kSettings, "Position", m_nPosition);
-    writeInt(pApp, kSettings, "Tool Erase Mode", m_bToolEraseMode);
-    writeInt(pApp, kSettings, "Clipboard Copy", m_bClipboardCopy);
-    writeInt(pApp, kSettings, "Version", kFileVersion);
+    writer.writeInt(kSettings, "Size", m_nPenWidth);
+    writer.writeInt(kSettings, "Marker Size", m_nMarkerWidth);
+    writer.writeColor(kSettings, "Color", m_crPenColor);
+    writer.writeInt(kSettings, "RButton", m_bRButton);
+    writer.writeInt(kSettings, "Point", m_nPoint);
+    writer.writeInt(kSettings, "Starting Button", m_wStartButtons);
+    writer.writeInt(kSettings, "Penmode Button", m_wPenButtons);
+    writer.writeInt(kSettings, "Position", m_nPosition);
+    writer.writeInt(kSettings, "Tool Erase Mode", m_bToolEraseMode);
+    writer.writeInt(kSettings, "Clipboard Copy", m_bClipboardCopy);
+    writer.writeInt(kSettings, "Version", kFileVersion);
 
     for (int n = 1; n <= 16; ++n)
-        pApp->WriteProfileString(kCustomColors, customColorKey(n), colorText(m_acrCustomColors[n - 1]));
+        writer.writeColor(kCustomColors, customColorKey(n), m_acrCustomColors[n - 1]);
+
+    if (!writer.ok())
+        AfxMessageBox(kWriteFailed, MB_ICONINFORMATION);
+    return writer.ok();
 }

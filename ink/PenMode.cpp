@@ -103,7 +103,7 @@ BOOL CMainFrame::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 void CMainFrame::OnRButtonUp(UINT nFlags, CPoint point)
 {
     if (m_bCutMode) {
-        // Cancelling a cut-out comes with the cut-out selection.
+        CancelCutOut();
         return;
     }
     if (m_bToolEraseMode && m_bPenMode) {

@@ -79,7 +79,7 @@ void CMainFrame::OnMouseMove(UINT nFlags, CPoint point)
     ClientToScreen(&point);
 
     if (m_bCutMode) {
-        // The rubber band of the cut-out selection follows the point here.
+        MoveCutBand(point);
         return;
     }
 
@@ -102,7 +102,8 @@ void CMainFrame::OnLButtonUp(UINT nFlags, CPoint point)
     }
 
     if (m_bCutMode) {
-        // The cut-out selection ends here and its dialog runs.
+        ClientToScreen(&point);
+        RunCutoutDialog(point);
     }
 
     m_bDrawing = FALSE;

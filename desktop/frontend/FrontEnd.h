@@ -1,32 +1,33 @@
 // What shows the session's screen and feeds it input: a window on the
 // host, or nothing at all for a headless session. The session calls it
-// from its idle hook, so its waiting happens only when every program waits.
+// from its idle hook, so its waiting happens only when every program waits,
+// and hands it a frame only when the picture or the cursor changed.
 #pragma once
 
-#include "platform/kernel/Types.h"
+#include "desktop/frontend/Frame.h"
 
 namespace desktop {
 
-enum class InputWait {
-    Poll, // take what input there is and return at once (a script plays)
-    Block, // wait a short while for input when there is none
+enum class PumpResult {
+    Nothing, // no input came
+    Input, // input was handed to the session
+    Closed, // the user closed the front end
 };
 
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
 
-    // Brings what the user sees up to date: the parts of the screen drawn
-    // since the last call and the mouse cursor.
-    virtual void present() = 0;
+    // Shows the areas of `frame` anew, and the cursor where it is now.
+    virtual void present(const Frame& frame) = 0;
 
-    // Turns the host's pending input into session input. Returns false
-    // once the user has closed the front end.
-    virtual bool pump(InputWait wait) = 0;
+    // Milliseconds until the host can show another frame (its next
+    // refresh), 0 when it can now.
+    virtual int millisecondsToNextFrame() const { return 0; }
 
-    // Keeps showing the screen and taking input for `milliseconds` of
-    // real time, for a script's wait that someone watches.
-    virtual void pause(DWORD milliseconds) { }
+    // Turns all of the host's pending input into session input, waiting
+    // up to `waitMilliseconds` for some when there is none.
+    virtual PumpResult pump(int waitMilliseconds) = 0;
 };
 
 }

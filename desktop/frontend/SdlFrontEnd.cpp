@@ -1,13 +1,14 @@
 #include "desktop/frontend/SdlFrontEnd.h"
 
 #include "desktop/Utf8.h"
-#include "desktop/frontend/SoftwareCursor.h"
-#include "platform/gdi/Display.h"
+#include "desktop/frontend/SdlSurfacePresenter.h"
+#include "desktop/frontend/SdlTexturePresenter.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace desktop {
 
 namespace {
 
-    constexpr Uint32 BlockingWaitMs = 50;
+    constexpr int DefaultRefreshRate = 60;
 
     std::optional<UINT> virtualKeyOf(SDL_Keycode key)
     {
@@ -93,16 +94,6 @@ namespace {
         }
     }
 
-    gdi::IntRect united(const gdi::IntRect& a, const gdi::IntRect& b)
-    {
-        if (a.isEmpty())
-            return b;
-        if (b.isEmpty())
-            return a;
-        return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom) };
-    }
-
 }
 
 namespace {
@@ -145,10 +136,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::connect(std::string& error)
 SdlFrontEnd::~SdlFrontEnd()
 {
     SDL_StopTextInput();
-    if (m_texture)
-        SDL_DestroyTexture(m_texture);
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+    m_presenter.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
     SDL_Quit();
@@ -156,191 +144,201 @@ SdlFrontEnd::~SdlFrontEnd()
 
 bool SdlFrontEnd::monitorSize(int& width, int& height) const
 {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return false;
-    width = mode.w;
-    height = mode.h;
+    width = usable.w;
+    height = usable.h;
     return true;
 }
 
-bool SdlFrontEnd::openWindow(int width, int height, int zoom, bool fullscreen, ClockSource clock, std::string& error)
+bool SdlFrontEnd::openWindow(const WindowRequest& request, std::string& error)
 {
-    m_width = width;
-    m_height = height;
-    m_clock = clock;
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen)
+    m_clock = request.clock;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (request.mode == WindowMode::FullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window
-        = SDL_CreateWindow("ORVEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * zoom, height * zoom, flags);
+    m_window = SDL_CreateWindow("ORVEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.windowWidth,
+        request.windowHeight, flags);
     if (!m_window) {
         error = SDL_GetError();
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) {
-        error = SDL_GetError();
+    SDL_SetWindowMinimumSize(m_window, 160, 100);
+    m_mirror.emplace(request.screenWidth, request.screenHeight);
+    if (!createPresenter(request.presentation, error))
         return false;
-    }
-    // Every virtual pixel becomes a sharp block of host pixels; the
-    // renderer maps mouse positions back to virtual pixels.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_RenderSetLogicalSize(m_renderer, width, height);
-    if (!fullscreen)
-        SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!m_texture) {
-        error = SDL_GetError();
-        return false;
-    }
-    m_screen.assign(static_cast<size_t>(width) * height, 0);
-    m_staging.resize(static_cast<size_t>(CursorSize) * CursorSize);
-    m_wholeScreenStale = true;
+    SDL_DisplayMode mode;
+    int rate = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                        : DefaultRefreshRate;
+    m_refreshTicks = SDL_GetPerformanceFrequency() / uint64_t(rate);
+    placeScreen();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
 }
 
-void SdlFrontEnd::upload(const gdi::IntRect& area)
+bool SdlFrontEnd::createPresenter(Presentation presentation, std::string& error)
 {
-    gdi::IntRect clipped = area.intersected({ 0, 0, m_width, m_height });
-    if (clipped.isEmpty())
-        return;
-    int width = clipped.right - clipped.left;
-    int height = clipped.bottom - clipped.top;
-    m_staging.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* source = &m_screen[static_cast<size_t>(clipped.top + y) * m_width + clipped.left];
-        std::copy(source, source + width, &m_staging[static_cast<size_t>(y) * width]);
+    if (presentation == Presentation::Automatic)
+        presentation = hasGpuRenderer() ? Presentation::Texture : Presentation::WindowSurface;
+    if (presentation == Presentation::WindowSurface) {
+        m_presenter = SdlSurfacePresenter::create(m_window, error);
+    } else {
+        m_presenter = SdlTexturePresenter::create(
+            m_window, m_mirror->width(), m_mirror->height(), RendererChoice::Any, error);
     }
-    if (m_cursorImage && !m_cursorShown.isEmpty())
-        drawCursor(*m_cursorImage, m_cursorShown.left + m_cursorImage->hotX, m_cursorShown.top + m_cursorImage->hotY,
-            clipped, m_staging.data(), width);
-    SDL_Rect rect { clipped.left, clipped.top, width, height };
-    SDL_UpdateTexture(m_texture, &rect, m_staging.data(), width * static_cast<int>(sizeof(uint32_t)));
+    return m_presenter != nullptr;
 }
 
-void SdlFrontEnd::present()
+std::string SdlFrontEnd::presentationDescription() const
 {
-    if (!m_texture)
-        return;
-    gdi::IntRect dirty = gdi::takeDirtyRect().intersected({ 0, 0, m_width, m_height });
-    if (m_wholeScreenStale)
-        dirty = { 0, 0, m_width, m_height };
-    if (!dirty.isEmpty())
-        gdi::readScreenRgb(dirty, &m_screen[static_cast<size_t>(dirty.top) * m_width + dirty.left], m_width);
+    return m_presenter ? m_presenter->description() : std::string();
+}
 
-    user::CursorState cursor = user::cursorState();
-    const kernel::CursorImage* image = cursor.visible ? cursor.image : nullptr;
-    gdi::IntRect shown = image ? cursorBounds(*image, cursor.x, cursor.y) : gdi::IntRect {};
-    bool cursorMoved = shown != m_cursorShown || image != m_cursorImage;
-    if (dirty.isEmpty() && !cursorMoved)
-        return;
+void SdlFrontEnd::placeScreen()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    m_placement = ScreenPlacement(m_mirror->width(), m_mirror->height(), width, height);
+    m_presenter->resized();
+    m_windowStale = true;
+}
 
-    gdi::IntRect previous = m_cursorShown;
-    m_cursorShown = shown;
-    m_cursorImage = image;
-    if (cursorMoved) {
-        // The old place gets the screen back, the new one the cursor.
-        gdi::IntRect both = united(previous, shown);
-        if (!dirty.isEmpty() && !both.intersected(dirty).isEmpty()) {
-            dirty = united(dirty, both);
-        } else {
-            upload(previous);
-            upload(shown);
-        }
+void SdlFrontEnd::show(const std::vector<gdi::IntRect>& areas)
+{
+    std::string error;
+    if (!m_presenter->show(*m_mirror, areas, m_placement, error))
+        SDL_Log("cannot show the screen: %s", error.c_str());
+    m_lastShown = SDL_GetPerformanceCounter();
+}
+
+void SdlFrontEnd::present(const Frame& frame)
+{
+    if (!m_presenter)
+        return;
+    m_mirror->update(frame);
+    if (m_windowStale) {
+        m_windowStale = false;
+        show({ m_mirror->bounds() });
+        return;
     }
-    upload(dirty);
-    m_wholeScreenStale = false;
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    show(frame.damage);
 }
 
-int SdlFrontEnd::clampX(int x) const
+int SdlFrontEnd::millisecondsToNextFrame() const
 {
-    return std::clamp(x, 0, std::max(0, m_width - 1));
-}
-int SdlFrontEnd::clampY(int y) const
-{
-    return std::clamp(y, 0, std::max(0, m_height - 1));
+    if (!m_presenter || m_presenter->waitsForRefresh())
+        return 0;
+    uint64_t next = m_lastShown + m_refreshTicks;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= next)
+        return 0;
+    return int(std::ceil(double(next - now) * 1000.0 / double(SDL_GetPerformanceFrequency())));
 }
 
-void SdlFrontEnd::handle(const SDL_Event& event)
+bool SdlFrontEnd::handleWindowKey(const SDL_Event& event)
+{
+    if (event.key.keysym.sym != SDLK_F11)
+        return false;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        placeScreen();
+    }
+    return true;
+}
+
+void SdlFrontEnd::handle(const SDL_Event& event, PumpResult& result)
 {
     if (m_clock == ClockSource::RealTime)
         user::setClock(SDL_GetTicks());
     switch (event.type) {
     case SDL_QUIT:
         m_closed = true;
-        break;
+        return;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             m_closed = true;
-        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            m_wholeScreenStale = true;
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            placeScreen();
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            m_windowStale = true;
+        return;
+    case SDL_MOUSEMOTION: {
+        gdi::IntPoint point = screenPoint(event.motion.x, event.motion.y);
+        user::injectMouseMove(point.x, point.y);
         break;
-    case SDL_MOUSEMOTION:
-        user::injectMouseMove(clampX(event.motion.x), clampY(event.motion.y));
-        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (auto button = mouseButtonOf(event.button.button))
-            user::injectMouseButton(*button,
-                event.type == SDL_MOUSEBUTTONDOWN ? user::ButtonAction::Press : user::ButtonAction::Release,
-                clampX(event.button.x), clampY(event.button.y));
+    case SDL_MOUSEBUTTONUP: {
+        auto button = mouseButtonOf(event.button.button);
+        if (!button)
+            return;
+        gdi::IntPoint point = screenPoint(event.button.x, event.button.y);
+        user::injectMouseButton(*button,
+            event.type == SDL_MOUSEBUTTONDOWN ? user::ButtonAction::Press : user::ButtonAction::Release, point.x,
+            point.y);
         break;
-    case SDL_KEYDOWN:
-        if (auto key = virtualKeyOf(event.key.keysym.sym)) {
-            // A key that types a character reaches the session as that
-            // character (SDL_TEXTINPUT, which knows the keyboard layout and
-            // the input method); as a key only in a shortcut.
-            bool shortcut = event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT);
-            if (typesCharacter(*key) && !shortcut)
-                break;
-            m_keysDown.insert(*key);
-            user::injectKey(*key, user::KeyAction::Press);
-        }
+    }
+    case SDL_KEYDOWN: {
+        if (handleWindowKey(event))
+            return;
+        auto key = virtualKeyOf(event.key.keysym.sym);
+        if (!key)
+            return;
+        // A key that types a character reaches the session as that
+        // character (SDL_TEXTINPUT, which knows the keyboard layout and
+        // the input method); as a key only in a shortcut.
+        bool shortcut = event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT);
+        if (typesCharacter(*key) && !shortcut)
+            return;
+        m_keysDown.insert(*key);
+        user::injectKey(*key, user::KeyAction::Press);
         break;
-    case SDL_KEYUP:
-        if (auto key = virtualKeyOf(event.key.keysym.sym); key && m_keysDown.erase(*key))
-            user::injectKey(*key, user::KeyAction::Release);
+    }
+    case SDL_KEYUP: {
+        if (handleWindowKey(event))
+            return;
+        auto key = virtualKeyOf(event.key.keysym.sym);
+        if (!key || !m_keysDown.erase(*key))
+            return;
+        user::injectKey(*key, user::KeyAction::Release);
         break;
-    case SDL_TEXTINPUT:
-        if (auto codePoints = decodeUtf8(event.text.text)) {
-            for (uint32_t codePoint : *codePoints)
-                user::injectChar(codePoint);
-        }
+    }
+    case SDL_TEXTINPUT: {
+        auto codePoints = decodeUtf8(event.text.text);
+        if (!codePoints)
+            return;
+        for (uint32_t codePoint : *codePoints)
+            user::injectChar(codePoint);
         break;
+    }
     default:
-        break;
+        return;
     }
+    result = PumpResult::Input;
 }
 
-void SdlFrontEnd::pause(DWORD milliseconds)
+PumpResult SdlFrontEnd::pump(int waitMilliseconds)
 {
-    Uint32 deadline = SDL_GetTicks() + milliseconds;
-    while (!m_closed && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
-        present();
-        SDL_Event event;
-        Uint32 left = deadline - SDL_GetTicks();
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<Uint32>(left, BlockingWaitMs))))
-            handle(event);
-    }
-}
-
-bool SdlFrontEnd::pump(InputWait wait)
-{
+    PumpResult result = PumpResult::Nothing;
     SDL_Event event;
-    bool any = wait == InputWait::Block ? SDL_WaitEventTimeout(&event, BlockingWaitMs) : SDL_PollEvent(&event);
+    bool any = waitMilliseconds > 0 ? SDL_WaitEventTimeout(&event, waitMilliseconds) : SDL_PollEvent(&event);
     while (any) {
-        handle(event);
+        handle(event, result);
         any = SDL_PollEvent(&event);
     }
     if (m_clock == ClockSource::RealTime)
         user::setClock(SDL_GetTicks());
-    return !m_closed;
+    // The host lost the picture (uncovered, resized): it comes back whole
+    // from the mirror, without waiting for the session to draw.
+    if (m_windowStale && m_presenter && m_lastShown != 0) {
+        m_windowStale = false;
+        show({ m_mirror->bounds() });
+    }
+    return m_closed ? PumpResult::Closed : result;
 }
 
 }

@@ -1,21 +1,22 @@
 // The front end in a window of the host, through SDL: the virtual screen
-// scaled by the zoom (or over the whole monitor), the mouse cursor drawn in
-// software over the picture, and the host's mouse, keys and text input
-// (input methods included) turned into session input.
+// scaled into the window (its aspect kept), the mouse cursor drawn in
+// software into the picture, and the host's mouse, keys and text input
+// (input methods included) turned into session input. F11 switches
+// between the window and the whole monitor and is not passed on.
 #pragma once
 
 #include "desktop/frontend/FrontEnd.h"
-#include "platform/gdi/Region.h"
-#include "platform/kernel/Module.h"
+#include "desktop/frontend/ScreenMirror.h"
+#include "desktop/frontend/SdlPresenter.h"
+#include "desktop/frontend/WindowFit.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace desktop {
@@ -25,6 +26,21 @@ enum class ClockSource {
     RealTime, // the session's clock follows the host's
 };
 
+enum class WindowMode {
+    Windowed,
+    FullScreen, // over the whole monitor
+};
+
+struct WindowRequest {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int windowWidth = 0; // the window's size before the user resizes it
+    int windowHeight = 0;
+    WindowMode mode = WindowMode::Windowed;
+    ClockSource clock = ClockSource::Virtual;
+    Presentation presentation = Presentation::Automatic;
+};
+
 class SdlFrontEnd final : public FrontEnd {
 public:
     // Connects to the host's display; null with `error` set where none
@@ -32,37 +48,35 @@ public:
     static std::unique_ptr<SdlFrontEnd> connect(std::string& error);
     ~SdlFrontEnd() override;
 
-    // The size of the monitor the window opens on.
+    // The part of the monitor a window may take (without panels).
     bool monitorSize(int& width, int& height) const;
 
-    // Opens the window for a screen of `width` x `height`, each virtual
-    // pixel shown as `zoom` x `zoom` host pixels, or over the whole
-    // monitor, scaled to fit.
-    bool openWindow(int width, int height, int zoom, bool fullscreen, ClockSource clock, std::string& error);
+    bool openWindow(const WindowRequest& request, std::string& error);
+    // How the screen reaches the window, in words.
+    std::string presentationDescription() const;
 
-    void present() override;
-    bool pump(InputWait wait) override;
-    void pause(DWORD milliseconds) override;
+    void present(const Frame& frame) override;
+    int millisecondsToNextFrame() const override;
+    PumpResult pump(int waitMilliseconds) override;
 
 private:
     SdlFrontEnd() = default;
-    void handle(const SDL_Event& event);
-    void upload(const gdi::IntRect& area);
-    int clampX(int x) const;
-    int clampY(int y) const;
+    bool createPresenter(Presentation presentation, std::string& error);
+    void handle(const SDL_Event& event, PumpResult& result);
+    bool handleWindowKey(const SDL_Event& event);
+    void placeScreen();
+    void show(const std::vector<gdi::IntRect>& areas);
+    gdi::IntPoint screenPoint(int windowX, int windowY) const { return m_placement.toScreen(windowX, windowY); }
 
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    int m_width = 0;
-    int m_height = 0;
+    std::unique_ptr<SdlPresenter> m_presenter;
+    std::optional<ScreenMirror> m_mirror;
+    ScreenPlacement m_placement;
     ClockSource m_clock = ClockSource::Virtual;
+    uint64_t m_refreshTicks = 0; // performance counter ticks between refreshes of the display
+    uint64_t m_lastShown = 0;
     bool m_closed = false;
-    bool m_wholeScreenStale = true; // the next present uploads everything
-    std::vector<uint32_t> m_screen; // what the framebuffer held at the last present
-    std::vector<uint32_t> m_staging;
-    gdi::IntRect m_cursorShown; // where the cursor was drawn last, empty when hidden
-    const kernel::CursorImage* m_cursorImage = nullptr;
+    bool m_windowStale = false; // the window lost its picture and shows it again whole
     std::set<UINT> m_keysDown; // pressed as keys, so released as keys
 };
 

@@ -62,14 +62,16 @@ std::unique_ptr<Script> Script::fromText(std::string name, std::string text)
     return script;
 }
 
-bool Script::readLine(std::string& line)
+void Script::parseWhole(const ProgramRegistry& programs)
 {
-    if (m_stream)
-        return static_cast<bool>(std::getline(*m_stream, line));
-    if (m_nextLine >= m_lines.size())
-        return false;
-    line = m_lines[m_nextLine++];
-    return true;
+    if (m_parsed)
+        return;
+    m_parsed = true;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (auto line = parseLine(static_cast<int>(i + 1), std::move(m_lines[i]), programs))
+            m_commandLines.push_back(std::move(*line));
+    }
+    m_lines = {};
 }
 
 std::optional<ScriptLine> Script::parseLine(int number, std::string text, const ProgramRegistry& programs)
@@ -94,20 +96,28 @@ std::optional<ScriptLine> Script::parseLine(int number, std::string text, const 
 
 std::optional<ScriptLine> Script::next(const ProgramRegistry& programs)
 {
+    if (!m_stream) {
+        parseWhole(programs);
+        if (m_nextCommandLine >= m_commandLines.size())
+            return std::nullopt;
+        return std::move(m_commandLines[m_nextCommandLine++]);
+    }
     std::string text;
-    while (readLine(text)) {
+    while (std::getline(*m_stream, text)) {
         if (auto line = parseLine(++m_lineNumber, std::move(text), programs))
             return line;
     }
     return std::nullopt;
 }
 
-std::optional<ScriptLine> Script::firstFault(const ProgramRegistry& programs) const
+std::optional<ScriptLine> Script::firstFault(const ProgramRegistry& programs)
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        auto line = parseLine(static_cast<int>(i + 1), m_lines[i], programs);
-        if (line && !line->command)
-            return line;
+    if (m_stream)
+        return std::nullopt;
+    parseWhole(programs);
+    for (size_t i = m_nextCommandLine; i < m_commandLines.size(); ++i) {
+        if (!m_commandLines[i].command)
+            return m_commandLines[i];
     }
     return std::nullopt;
 }

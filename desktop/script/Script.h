@@ -1,6 +1,6 @@
 // A session script: its lines read from a file, or from standard input as
-// they are played, each parsed into a command. Blank lines and comments
-// are skipped; a line that does not parse carries its fault.
+// they are played, each parsed into a command once. Blank lines and
+// comments are skipped; a line that does not parse carries its fault.
 #pragma once
 
 #include "desktop/script/ScriptCommand.h"
@@ -31,19 +31,23 @@ public:
     // The next line with a command, parsed; nothing at the end.
     std::optional<ScriptLine> next(const ProgramRegistry& programs);
 
-    // The first line of a script read whole that does not parse, so that
-    // a fault is reported before anything runs. Standard input is only
-    // checked line by line as it is played.
-    std::optional<ScriptLine> firstFault(const ProgramRegistry& programs) const;
+    // The first line not yet played of a script read whole that does not
+    // parse, so that a fault is reported before anything runs. Standard
+    // input is only checked line by line as it is played.
+    std::optional<ScriptLine> firstFault(const ProgramRegistry& programs);
 
 private:
     Script() = default;
-    bool readLine(std::string& line);
+    // A script read whole is parsed at the first look at it; its text
+    // is dropped then.
+    void parseWhole(const ProgramRegistry& programs);
     static std::optional<ScriptLine> parseLine(int number, std::string text, const ProgramRegistry& programs);
 
     std::string m_name;
-    std::vector<std::string> m_lines; // a script read whole
-    size_t m_nextLine = 0;
+    std::vector<std::string> m_lines; // a script read whole, until it is parsed
+    bool m_parsed = false;
+    std::vector<ScriptLine> m_commandLines; // its lines with a command or a fault
+    size_t m_nextCommandLine = 0;
     std::istream* m_stream = nullptr; // standard input
     int m_lineNumber = 0;
 };

@@ -5,6 +5,7 @@
 #include "desktop/StateDump.h"
 #include "desktop/script/ListChoice.h"
 #include "desktop/script/WindowSearch.h"
+#include "platform/printer/Printers.h"
 #include "platform/user/User.h"
 
 #include <cerrno>
@@ -297,6 +298,8 @@ void ScriptPlayer::queueCommand(int line, const ScriptCommand& command)
             } else if constexpr (std::is_same_v<T, PrinterCommand>) {
                 queue(line, [&context, c] {
                     context.printers.push_back(c);
+                    printer::addPrinter({ .name = c.name, .width = c.width, .height = c.height, .dpiX = c.dpiX,
+                        .dpiY = c.dpiY, .colors = c.colors, .scale = c.scale });
                     return std::string();
                 });
             } else if constexpr (std::is_same_v<T, WaitCommand>) {

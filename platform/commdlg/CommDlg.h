@@ -37,9 +37,13 @@
 
 DWORD CommDlgExtendedError();
 
+#include "platform/commdlg/PrintDialog.h"
+
 namespace commdlg {
 
 // Kept by each dialog's entry point as it returns.
 void setExtendedError(DWORD error);
 
 }
+
+#include "platform/commdlg/ColorDialog.h"

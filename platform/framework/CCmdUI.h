@@ -25,6 +25,11 @@ public:
     // is enabled if the command has a handler and, with
     // bDisableIfNoHndler, disabled if it has none.
     void DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+    // The two halves of DoUpdate: routes the update to its handler, TRUE
+    // when the handler set the enabled state; and whether the command has
+    // a handler on pTarget's route.
+    BOOL RunUpdateHandler(CCmdTarget* pTarget);
+    static BOOL HasHandler(CCmdTarget* pTarget, UINT nID);
 
     UINT m_nID = 0;
     UINT m_nIndex = 0;

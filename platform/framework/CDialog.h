@@ -49,13 +49,13 @@ protected:
     // buttons and message boxes; edit controls keep the system colours.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
+    // The window that owns the dialog: the parent given, or the main
+    // window; always a top-level one.
+    HWND ownerWindow() const;
+
     LPCSTR m_lpDialogTemplate = nullptr;
     UINT m_nIDHelp = 0;
     CWnd* m_pParentWnd = nullptr;
-
-    // The top-level window that owns the dialog: the parent given, else
-    // the application's main window.
-    HWND ownerWindow() const;
 
     DECLARE_MESSAGE_MAP()
 

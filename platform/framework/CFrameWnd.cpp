@@ -1,6 +1,7 @@
 #include "platform/framework/CFrameWnd.h"
 
 #include "platform/framework/CControlBar.h"
+#include "platform/framework/CDC.h"
 #include "platform/framework/CWinApp.h"
 
 #include <map>
@@ -13,6 +14,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -49,6 +51,24 @@ LPCSTR PASCAL CFrameWnd::DefaultClassName()
         return nullptr;
     names[instance] = name;
     return names[instance].c_str();
+}
+
+BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
+{
+    // The bars and other children paint themselves, and may have done so
+    // already: the background goes only where none of them stands.
+    int saved = pDC->SaveDC();
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        CRect rect;
+        ::GetWindowRect(child, &rect);
+        ScreenToClient(&rect);
+        pDC->ExcludeClipRect(&rect);
+    }
+    BOOL erased = CWnd::OnEraseBkgnd(pDC);
+    pDC->RestoreDC(saved);
+    return erased;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)

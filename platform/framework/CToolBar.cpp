@@ -149,6 +149,14 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
+// A button's style once enabled or disabled: a disabled button is never
+// shown pressed.
+UINT enabledStyle(UINT style, BOOL bOn)
+{
+    style &= ~TBBS_DISABLED;
+    return bOn ? style : (style | TBBS_DISABLED) & ~TBBS_PRESSED;
+}
+
 }
 
 // The state of one tool bar element as its command update sets it.
@@ -158,10 +166,7 @@ public:
     {
         CCmdUI::Enable(bOn);
         auto* bar = static_cast<CToolBar*>(m_pOther);
-        UINT style = bar->GetButtonStyle(m_nIndex) & ~TBBS_DISABLED;
-        if (!bOn)
-            style = (style | TBBS_DISABLED) & ~TBBS_PRESSED;
-        bar->setStyle(m_nIndex, style);
+        bar->setStyle(m_nIndex, enabledStyle(bar->GetButtonStyle(m_nIndex), bOn));
     }
     void SetCheck(int nCheck) override
     {
@@ -449,7 +454,16 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
             continue;
         state.m_nIndex = static_cast<UINT>(i);
         state.m_nID = element.nID;
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
+        const afx::CommandRoute& route = m_routes.routeOf(pTarget, static_cast<size_t>(i), state);
+        // Without an update handler a button's state is only whether its
+        // command has a handler, which the maps fix for the whole run: the
+        // button is left alone once it shows that.
+        if (route.hasUpdateHandler) {
+            if (!state.RunUpdateHandler(pTarget) && bDisableIfNoHndler)
+                state.Enable(route.hasHandler);
+        } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
+            state.Enable(route.hasHandler);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/framework/CControlBar.h"
+#include "platform/framework/CommandRoutes.h"
 
 #include <vector>
 
@@ -94,6 +95,7 @@ private:
     void cancelTracking();
 
     std::vector<Element> m_elements;
+    afx::CommandRoutes m_routes; // of the elements' commands, for the idle updates
     CSize m_sizeButton { 24, 22 };
     CSize m_sizeImage { 16, 15 };
     int m_cyHeight = 0; // 0: from the button height and the borders

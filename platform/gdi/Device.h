@@ -6,12 +6,25 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PixelFormat.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace gdi {
 
+class DeviceContext;
 class Surface;
 class SystemPalette;
+
+// One drawing call on a printer's page as its document records it: the
+// rectangles as the caller gave them, x, y, width and height in logical
+// units, and the stretch mode of a stretching transfer.
+struct DeviceCall {
+    const char* name = "";
+    std::array<int, 4> dest {};
+    std::optional<std::array<int, 4>> source;
+    std::optional<int> stretchMode;
+};
 
 // A document being printed: StartDoc to EndDoc, one page raster at a time.
 class PrintJob {
@@ -22,7 +35,12 @@ public:
     virtual int endPage() = 0;
     virtual int endDoc() = 0;
     virtual int abortDoc() = 0;
+    virtual void recordCall(const DeviceCall& call) = 0;
 };
+
+// Tells the print job of a printer context about a drawing call; other
+// contexts draw without a record.
+void recordCall(DeviceContext& context, const DeviceCall& call);
 
 class Device {
 public:

@@ -7,6 +7,7 @@
 #include "platform/kernel/Types.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace gdi {
 
@@ -28,8 +29,9 @@ DisplayInfo displayInfo();
 // row by row at `out` with `stride` pixels between rows.
 void readScreenRgb(const IntRect& area, uint32_t* out, int stride);
 
-// The bounds of everything drawn on the screen since the last call.
-IntRect takeDirtyRect();
+// Everything drawn on the screen since the last call, as disjoint
+// rectangles inside the screen.
+std::vector<IntRect> takeScreenDamage();
 
 // A device context whose logical origin is `origin` on the screen and
 // whose drawing is limited to `visible` (screen coordinates). The

@@ -141,10 +141,10 @@ void readScreenRgb(const IntRect& area, uint32_t* out, int stride)
     }
 }
 
-IntRect takeDirtyRect()
+std::vector<IntRect> takeScreenDamage()
 {
     Surface* screen = DisplayDevice::the()->surface();
-    return screen ? screen->takeDamage() : IntRect {};
+    return screen ? screen->takeDamage() : std::vector<IntRect> {};
 }
 
 HDC createWindowDC(POINT origin, const Region& visible)

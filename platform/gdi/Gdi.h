@@ -2,6 +2,7 @@
 // lines and fills, raster operations, bitmaps, DIBs, palettes and text.
 #pragma once
 
+#include "platform/gdi/DevMode.h"
 #include "platform/kernel/Types.h"
 
 // Binary raster operations (SetROP2)
@@ -114,7 +115,16 @@
 #define NUMPENS 18
 #define NUMFONTS 22
 #define NUMCOLORS 24
+#define PDEVICESIZE 26
+#define CURVECAPS 28
+#define LINECAPS 30
+#define POLYGONALCAPS 32
+#define TEXTCAPS 34
+#define CLIPCAPS 36
 #define RASTERCAPS 38
+#define ASPECTX 40
+#define ASPECTY 42
+#define ASPECTXY 44
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define SIZEPALETTE 104
@@ -135,6 +145,8 @@
 #define RC_STRETCHBLT 0x0800
 #define RC_FLOODFILL 0x1000
 #define RC_STRETCHDIB 0x2000
+#define CP_NONE 0
+#define CP_RECTANGLE 1
 
 // DIBs
 #define BI_RGB 0L

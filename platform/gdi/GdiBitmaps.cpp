@@ -155,6 +155,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     std::optional<TransferEnds> ends = transferEnds(dest, src);
     if (!ends)
         return FALSE;
+    recordCall(*ends->target, { "BitBlt", { x, y, width, height }, std::array { srcX, srcY, width, height } });
     if (width < 0) {
         x += width;
         srcX += width;
@@ -194,6 +195,9 @@ BOOL StretchBlt(
     std::optional<TransferEnds> ends = transferEnds(dest, src);
     if (!ends || srcWidth == 0 || srcHeight == 0)
         return FALSE;
+    recordCall(*ends->target,
+        { "StretchBlt", { x, y, width, height }, std::array { srcX, srcY, srcWidth, srcHeight },
+            ends->target->state().stretchMode });
     const Extent to = extentOf(ends->target->toSurface(x, y), width, height);
     const Extent from = extentOf(ends->origin->toSurface(srcX, srcY), srcWidth, srcHeight);
     std::optional<Paint> pattern = patternFor(*ends->target, index);

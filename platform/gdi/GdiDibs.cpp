@@ -255,6 +255,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int srcX, int
     if (!layout || startScan >= UINT(layout->height()) || scanLines == 0)
         return 0;
     const int count = std::min<int>(int(scanLines), layout->height() - int(startScan));
+    recordCall(*context, { "SetDIBitsToDevice", { x, y, width, height }, std::array { srcX, srcY, width, height } });
     auto painter = context->painter();
     if (!painter)
         return count;
@@ -279,6 +280,9 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int src
     std::optional<DibLayout> layout = DibLayout::of(info->bmiHeader);
     if (!layout)
         return 0;
+    recordCall(*context,
+        { "StretchDIBits", { x, y, width, height }, std::array { srcX, srcY, srcWidth, srcHeight },
+            context->state().stretchMode });
     auto painter = context->painter();
     if (!painter)
         return 0;

@@ -128,11 +128,13 @@ void paintEllipse(Painter& painter, const Figure& figure)
 
 // A closed figure succeeds on any live context, painting only where the
 // context has a surface.
-BOOL drawFigure(HDC dc, int left, int top, int right, int bottom, void (*paint)(Painter&, const Figure&))
+BOOL drawFigure(HDC dc, const char* name, int left, int top, int right, int bottom,
+    void (*paint)(Painter&, const Figure&))
 {
     DeviceContext* context = lookupDC(dc);
     if (!context)
         return FALSE;
+    recordCall(*context, { name, { left, top, right - left, bottom - top } });
     if (auto painter = context->painter())
         paint(*painter, figureOf(*context, left, top, right, bottom));
     return TRUE;
@@ -166,6 +168,7 @@ BOOL LineTo(HDC dc, int x, int y)
     if (!context)
         return FALSE;
     IntPoint from = std::exchange(context->state().position, IntPoint { x, y });
+    recordCall(*context, { "LineTo", { from.x, from.y, x - from.x, y - from.y } });
     if (auto painter = context->painter())
         strokeSegment(*context, *painter, from, { x, y });
     return TRUE;
@@ -185,12 +188,12 @@ BOOL Polyline(HDC dc, const POINT* points, int count)
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
-    return drawFigure(dc, left, top, right, bottom, paintRectangle);
+    return drawFigure(dc, "Rectangle", left, top, right, bottom, paintRectangle);
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    return drawFigure(dc, left, top, right, bottom, paintEllipse);
+    return drawFigure(dc, "Ellipse", left, top, right, bottom, paintEllipse);
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
@@ -199,6 +202,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     const uint8_t index = rop3Index(rop);
     if (!context || rop3UsesSource(index))
         return FALSE;
+    recordCall(*context, { "PatBlt", { x, y, width, height } });
     auto painter = context->painter();
     if (!painter)
         return TRUE;

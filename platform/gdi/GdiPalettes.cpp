@@ -35,7 +35,11 @@ UINT RealizePalette(HDC dc)
     if (!palette || palette->isStock() || context->device().format() != PixelFormat::Indexed8)
         return 0;
     RealizeMode mode = context->state().paletteInBackground ? RealizeMode::Background : RealizeMode::Foreground;
-    return context->device().systemPalette().realize(*palette, mode);
+    UINT changed = context->device().systemPalette().realize(*palette, mode);
+    // New system colours change what pixels already on the screen show.
+    if (Surface* screen = context->device().surface(); changed && screen)
+        screen->addDamage(screen->bounds());
+    return changed;
 }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries)

@@ -15,6 +15,14 @@ PrintJob* jobOf(HDC dc)
 
 }
 
+void gdi::recordCall(DeviceContext& context, const DeviceCall& call)
+{
+    if (context.kind() != DCKind::Printer)
+        return;
+    if (PrintJob* job = context.device().printJob())
+        job->recordCall(call);
+}
+
 int StartDoc(HDC dc, const DOCINFO* info)
 {
     PrintJob* job = jobOf(dc);

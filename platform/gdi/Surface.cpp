@@ -18,6 +18,7 @@ Surface::Surface(int width, int height, PixelFormat format)
     , m_format(format)
     , m_info(pixelFormatInfo(format))
     , m_stride((size_t(width) * m_info.unitBytes + 3) & ~size_t(3))
+    , m_damage({ 0, 0, width, height })
 {
 }
 
@@ -61,28 +62,6 @@ void Surface::fill(uint32_t value)
         for (int y = 0; y < m_height; ++y)
             std::fill_n(row<Unit>(y), m_width, Unit(value & m_info.valueMask));
     });
-}
-
-void Surface::addDamage(const IntRect& rect)
-{
-    IntRect clipped = rect.intersected(bounds());
-    if (clipped.isEmpty())
-        return;
-    if (m_damage.isEmpty()) {
-        m_damage = clipped;
-        return;
-    }
-    m_damage.left = std::min(m_damage.left, clipped.left);
-    m_damage.top = std::min(m_damage.top, clipped.top);
-    m_damage.right = std::max(m_damage.right, clipped.right);
-    m_damage.bottom = std::max(m_damage.bottom, clipped.bottom);
-}
-
-IntRect Surface::takeDamage()
-{
-    IntRect damage = m_damage;
-    m_damage = {};
-    return damage;
 }
 
 // Rows follow each other top-down; a row of the planar format holds its

@@ -3,6 +3,7 @@
 // operations; the Painter does all drawing on it.
 #pragma once
 
+#include "platform/gdi/DamageSet.h"
 #include "platform/gdi/PixelFormat.h"
 #include "platform/gdi/Region.h"
 
@@ -36,8 +37,8 @@ public:
     void fill(uint32_t value);
 
     // Everything drawn since the last take, for presenting the screen.
-    void addDamage(const IntRect& rect);
-    IntRect takeDamage();
+    void addDamage(const IntRect& rect) { m_damage.add(rect); }
+    std::vector<IntRect> takeDamage() { return m_damage.take(); }
 
     // Device-dependent bits as GetBitmapBits and SetBitmapBits exchange them.
     size_t deviceBitsSize() const { return size_t(deviceRowBytes(m_format, m_width)) * m_info.planes * m_height; }
@@ -53,7 +54,7 @@ private:
     PixelFormatInfo m_info;
     size_t m_stride;
     std::vector<uint8_t> m_pixels;
-    IntRect m_damage;
+    DamageSet m_damage;
 };
 
 // Calls `f` with a null pointer of the storage unit type: 1, 2 or 4 bytes.

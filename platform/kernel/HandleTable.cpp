@@ -69,11 +69,13 @@ bool HandleTable::remove(uint32_t value, HandleKind kind)
     // Move the object out first: its destructor may itself remove handles.
     auto object = std::move(slot.object);
     slot.kind = HandleKind::None;
-    slot.generation = static_cast<uint16_t>((slot.generation + 1) & GenerationMask);
-    if (slot.generation == 0)
-        slot.generation = 1;
     --m_counts[static_cast<size_t>(kind)];
-    m_free.push_back(index);
+    // A slot whose generations are used up is never handed out again, so
+    // that no handle value comes back while a stale copy may be held.
+    if (slot.generation < GenerationMask) {
+        ++slot.generation;
+        m_free.push_back(index);
+    }
     object.reset();
     return true;
 }

@@ -276,7 +276,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return NonClient::hitTest(*window, MAKEPOINT(lParam));
     case WM_NCPAINT:
-        NonClient::paint(*window);
+        NonClient::paintFromMessage(*window, wParam);
         return 0;
     case WM_NCACTIVATE:
         NonClient::paint(*window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);

@@ -101,16 +101,7 @@ LONG DispatchMessage(const MSG* msg)
     std::shared_ptr<Window> keep = sharedWindow(msg->hwnd);
     if (msg->message != WM_PAINT)
         return static_cast<LONG>(callWindow(*window, msg->message, msg->wParam, msg->lParam));
-    // A window that answers WM_PAINT without painting would be asked again
-    // and again; what it left unpainted counts as painted.
-    uint64_t before = window->paintCount;
-    LRESULT result = callWindow(*window, WM_PAINT, msg->wParam, msg->lParam);
-    if (!window->destroyed && window->paintCount == before) {
-        window->update.clear();
-        window->internalPaint = false;
-        window->erasePending = false;
-    }
-    return static_cast<LONG>(result);
+    return static_cast<LONG>(dispatchPaint(*window, msg->wParam, msg->lParam));
 }
 
 BOOL TranslateMessage(const MSG* msg)

@@ -1,5 +1,6 @@
 #include "platform/user/NonClient.h"
 
+#include "platform/gdi/Display.h"
 #include "platform/user/Activation.h"
 #include "platform/user/SystemSettings.h"
 #include "platform/user/WindowClass.h"
@@ -187,7 +188,20 @@ int NonClient::hitTest(Window& window, POINT point)
     return HTNOWHERE;
 }
 
-void NonClient::paint(Window& window, Look look)
+void NonClient::paintFromMessage(Window& window, WPARAM wParam)
+{
+    const gdi::Region* region = wParam == 1 ? nullptr : gdi::regionOfHandle(reinterpret_cast<HRGN>(wParam));
+    if (!region) {
+        paint(window);
+        return;
+    }
+    gdi::Region area = *region;
+    gdi::IntRect bounds = window.screenRect();
+    area.offset(-bounds.left, -bounds.top);
+    paint(window, Look::AsActivation, &area);
+}
+
+void NonClient::paint(Window& window, Look look, const gdi::Region* area)
 {
     if (!window.isShown())
         return;
@@ -195,7 +209,7 @@ void NonClient::paint(Window& window, Look look)
     // however often it is activated.
     if (!window.iconic && window.rect == window.client && !(window.style & (WS_HSCROLL | WS_VSCROLL)))
         return;
-    HDC dc = WindowDCs::the().open(window, DCArea::Frame);
+    HDC dc = WindowDCs::the().open(window, DCArea::Frame, area);
     if (!dc)
         return;
     bool active = look == Look::AsActivation ? Activation::the().active() == &window : look == Look::Active;
@@ -205,7 +219,7 @@ void NonClient::paint(Window& window, Look look)
         paintFrame(window, dc, active);
     WindowDCs::the().close(dc);
     if (!window.iconic && (window.style & (WS_HSCROLL | WS_VSCROLL)) && scrollBarHooks().paint) {
-        HDC whole = WindowDCs::the().open(window, DCArea::Whole);
+        HDC whole = WindowDCs::the().open(window, DCArea::Whole, area);
         if (whole) {
             scrollBarHooks().paint(window.handle, whole);
             WindowDCs::the().close(whole);
@@ -287,7 +301,7 @@ void NonClient::paintIconic(Window& window, HDC dc, bool active)
     int height = window.rect.bottom - window.rect.top;
     fillSolid(dc, { 0, 0, width, height }, systemColor(COLOR_BACKGROUND));
     gdi::IntRect iconArea = iconClientRect();
-    if (window.windowClass && window.windowClass->icon)
+    if (window.showsClassIcon())
         DrawIcon(dc, iconArea.left, iconArea.top, window.windowClass->icon);
     gdi::IntRect title { 0, iconArea.bottom + 2, width, height };
     if (window.text.empty())

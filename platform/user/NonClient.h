@@ -28,7 +28,12 @@ public:
     static gdi::IntRect clientFor(DWORD style, DWORD exStyle, const gdi::IntRect& windowRect);
     static int hitTest(Window& window, POINT screenPoint);
     enum class Look { AsActivation, Active, Inactive };
-    static void paint(Window& window, Look look = Look::AsActivation);
+    // `area` (window coordinates) limits the drawing to what of the frame
+    // is to be drawn again; without it the whole frame.
+    static void paint(Window& window, Look look = Look::AsActivation, const gdi::Region* area = nullptr);
+    // WM_NCPAINT's default: wParam 1 for the whole frame, else a region
+    // handle in screen coordinates.
+    static void paintFromMessage(Window& window, WPARAM wParam);
 
     // Where a minimised window stands: slot `slot` of the row along the
     // bottom of the screen.

@@ -115,15 +115,11 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
     Window* window = windowFromHandle(handle);
     if (!window)
         return FALSE;
-    gdi::Region update = window->update;
-    update.intersect(window->clientArea());
+    gdi::IntRect bounds;
+    bool waits = updateBounds(*window, bounds, erase ? EraseNow::Yes : EraseNow::No);
     if (rect)
-        *rect = update.bounds().toRect();
-    if (update.isEmpty())
-        return FALSE;
-    if (erase && window->erasePending)
-        eraseNow(*window);
-    return TRUE;
+        *rect = bounds.toRect();
+    return waits ? TRUE : FALSE;
 }
 
 void UpdateWindow(HWND handle)

@@ -1,5 +1,6 @@
 #include "platform/user/Repaint.h"
 
+#include "platform/gdi/Display.h"
 #include "platform/user/Dispatch.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowDCs.h"
@@ -9,17 +10,40 @@
 
 namespace user {
 
+// The one reader and writer of the windows' paint state.
+class Repainter {
+public:
+    static PaintState::Fields& of(Window& window) { return window.paintState.m_fields; }
+    static const PaintState::Fields& of(const Window& window) { return window.paintState.m_fields; }
+};
+
 namespace {
 
-    gdi::IntRect frameBoundsInClient(const Window& window)
+    auto& state(Window& window)
     {
-        return { window.rect.left - window.client.left, window.rect.top - window.client.top,
-            window.rect.right - window.client.left, window.rect.bottom - window.client.top };
+        return Repainter::of(window);
     }
 
-    bool hasFrameArea(const Window& window)
+    const auto& state(const Window& window)
     {
-        return window.iconic || window.rect != window.client;
+        return Repainter::of(window);
+    }
+
+    // The client rectangle in window coordinates.
+    gdi::IntRect clientInWindow(const Window& window)
+    {
+        return { window.client.left - window.rect.left, window.client.top - window.rect.top,
+            window.client.right - window.rect.left, window.client.bottom - window.rect.top };
+    }
+
+    // What of the window the system draws, in window coordinates: all
+    // but the client area, or the whole cell of an icon it draws itself.
+    gdi::Region wholeFrame(const Window& window)
+    {
+        gdi::Region frame(gdi::IntRect { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top });
+        if (!window.showsClassIcon())
+            frame.subtract(clientInWindow(window));
+        return frame;
     }
 
     bool childrenIncluded(const Window& window, UINT flags)
@@ -34,18 +58,19 @@ namespace {
     // System-drawn icons need no painting of their own.
     bool paintsItself(const Window& window)
     {
-        return !window.iconic || !window.windowClass || !window.windowClass->icon;
+        return !window.showsClassIcon();
     }
 
     bool waitsForAnything(const Window& window)
     {
-        return !window.destroyed && (!window.update.isEmpty() || window.internalPaint || window.framePending);
+        const auto& paint = state(window);
+        return !window.destroyed && (!paint.update.isEmpty() || paint.internalPaint || !paint.frame.isEmpty());
     }
 
     // An icon that the system draws and whose drawing is due.
     bool iconWaiting(const Window& window)
     {
-        return window.iconic && !paintsItself(window) && window.framePending;
+        return window.showsClassIcon() && !state(window).frame.isEmpty();
     }
 
     bool withinFilter(const Window& window, const Window* filter)
@@ -65,9 +90,9 @@ namespace {
 
     void noteWaiting(Window& window)
     {
-        if (window.listedAsWaiting)
+        if (state(window).listedAsWaiting)
             return;
-        window.listedAsWaiting = true;
+        state(window).listedAsWaiting = true;
         waitingWindows().push_back(window.weak_from_this());
     }
 
@@ -80,7 +105,7 @@ namespace {
             std::shared_ptr<Window> window = entry.lock();
             if (!window || !waitsForAnything(*window)) {
                 if (window)
-                    window->listedAsWaiting = false;
+                    state(*window).listedAsWaiting = false;
                 return true;
             }
             if (withinFilter(*window, filter) && (iconWaiting(*window) || needsPaint(*window)))
@@ -141,42 +166,46 @@ namespace {
     {
         if (!window.isShown())
             return;
+        auto& paint = state(window);
         gdi::IntRect clientBox = window.clientArea();
         if (flags & RDW_INVALIDATE) {
             gdi::Region inClient = area ? *area : gdi::Region(clientBox);
             inClient.intersect(clientBox);
             if (!inClient.isEmpty() && paintsItself(window)) {
-                window.update.unite(inClient);
+                paint.update.unite(inClient);
                 if (flags & RDW_ERASE)
-                    window.erasePending = true;
+                    paint.erasePending = true;
                 noteWaiting(window);
             }
             if (flags & RDW_FRAME) {
-                gdi::Region frame(frameBoundsInClient(window));
-                frame.subtract(clientBox);
-                if (area)
-                    frame.intersect(*area);
-                if (!frame.isEmpty() || (!area && hasFrameArea(window))) {
-                    window.framePending = true;
+                gdi::Region frame = wholeFrame(window);
+                if (area) {
+                    gdi::Region inWindow = *area;
+                    gdi::IntRect client = clientInWindow(window);
+                    inWindow.offset(client.left, client.top);
+                    frame.intersect(inWindow);
+                }
+                if (!frame.isEmpty()) {
+                    paint.frame.unite(frame);
                     noteWaiting(window);
                 }
             }
         } else if (flags & RDW_VALIDATE) {
             if (area)
-                window.update.subtract(*area);
+                paint.update.subtract(*area);
             else
-                window.update.clear();
-            if (window.update.isEmpty())
-                window.erasePending = false;
+                paint.update.clear();
+            if (paint.update.isEmpty())
+                paint.erasePending = false;
             if (flags & RDW_NOERASE)
-                window.erasePending = false;
+                paint.erasePending = false;
             if (flags & RDW_NOFRAME)
-                window.framePending = false;
+                paint.frame.clear();
             if (flags & RDW_NOINTERNALPAINT)
-                window.internalPaint = false;
+                paint.internalPaint = false;
         }
         if (flags & RDW_INTERNALPAINT) {
-            window.internalPaint = true;
+            paint.internalPaint = true;
             noteWaiting(window);
         }
         if (!childrenIncluded(window, flags) || window.iconic)
@@ -208,14 +237,28 @@ namespace {
         return callWindow(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     }
 
-    // WM_NCPAINT when the frame waits for it; false when the window went
+    // WM_NCPAINT for what of the frame waits: wParam 1 for all of it,
+    // else a region in screen coordinates. False when the window went
     // away meanwhile.
     bool paintPendingFrame(Window& window)
     {
-        if (window.framePending) {
-            window.framePending = false;
+        auto& paint = state(window);
+        if (paint.frame.isEmpty())
+            return !window.destroyed;
+        gdi::Region due = std::move(paint.frame);
+        paint.frame.clear();
+        if (due == wholeFrame(window)) {
             callWindow(window, WM_NCPAINT, 1, 0);
+            return !window.destroyed;
         }
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        if (gdi::Region* held = gdi::regionOfHandle(region)) {
+            gdi::IntRect bounds = window.screenRect();
+            due.offset(bounds.left, bounds.top);
+            *held = std::move(due);
+            callWindow(window, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+        }
+        DeleteObject(region);
         return !window.destroyed;
     }
 
@@ -255,17 +298,21 @@ namespace {
             = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
         if (own.isEmpty())
             return;
+        auto& paint = state(window);
         gdi::IntRect client = window.screenClient();
-        gdi::Region inClient = own;
-        inClient.intersect(client);
-        if (!inClient.isEmpty() && paintsItself(window)) {
-            inClient.offset(-client.left, -client.top);
-            window.update.unite(inClient);
-            window.erasePending = true;
+        if (paintsItself(window)) {
+            gdi::Region inClient = own;
+            inClient.intersect(client);
+            if (!inClient.isEmpty()) {
+                inClient.offset(-client.left, -client.top);
+                paint.update.unite(inClient);
+                paint.erasePending = true;
+            }
+            own.subtract(client);
         }
-        own.subtract(client);
-        if (!own.isEmpty() || window.iconic)
-            window.framePending = true;
+        gdi::IntRect bounds = window.screenRect();
+        own.offset(-bounds.left, -bounds.top);
+        paint.frame.unite(own);
         noteWaiting(window);
         touched.push_back(window.weak_from_this());
     }
@@ -299,11 +346,12 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
     WindowTree::forEachInTree(window, [&](Window& each) {
         if (!each.isShown())
             return;
+        auto& paint = state(each);
         if (paintsItself(each) && !each.clientArea().isEmpty()) {
-            each.update = gdi::Region(each.clientArea());
-            each.erasePending = true;
+            paint.update = gdi::Region(each.clientArea());
+            paint.erasePending = true;
         }
-        each.framePending = true;
+        paint.frame = wholeFrame(each);
         noteWaiting(each);
         touched.push_back(sharedWindow(each.handle));
     });
@@ -330,16 +378,19 @@ void eraseNow(Window& window)
         return;
     if (!paintPendingFrame(window))
         return;
-    if (!window.erasePending)
+    auto& paint = state(window);
+    if (!paint.erasePending)
         return;
-    window.erasePending = false;
-    if (window.update.isEmpty())
+    paint.erasePending = false;
+    if (paint.update.isEmpty())
         return;
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &window.update);
+    gdi::Region area = paint.update;
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &area);
     if (!dc)
         return;
-    window.eraseUnhandled = sendErase(window, dc) == 0;
+    bool unhandled = sendErase(window, dc) == 0;
     WindowDCs::the().close(dc);
+    state(window).eraseUnhandled = unhandled;
 }
 
 void paintNow(Window& window)
@@ -352,23 +403,25 @@ void paintNow(Window& window)
         discardUpdates(window);
         return;
     }
-    if (!window.update.isEmpty() || window.internalPaint)
+    if (!state(window).update.isEmpty() || state(window).internalPaint)
         callWindow(window, WM_PAINT, 0, 0);
 }
 
 bool needsPaint(const Window& window)
 {
-    return window.isShown() && paintsItself(window) && (!window.update.isEmpty() || window.internalPaint);
+    const auto& paint = state(window);
+    return window.isShown() && paintsItself(window) && (!paint.update.isEmpty() || paint.internalPaint);
 }
 
 void discardUpdates(Window& window)
 {
     WindowTree::forEachInTree(window, [](Window& each) {
-        each.update.clear();
-        each.erasePending = false;
-        each.eraseUnhandled = false;
-        each.framePending = false;
-        each.internalPaint = false;
+        auto& paint = state(each);
+        paint.update.clear();
+        paint.frame.clear();
+        paint.erasePending = false;
+        paint.eraseUnhandled = false;
+        paint.internalPaint = false;
     });
 }
 
@@ -389,25 +442,53 @@ Window* windowNeedingPaint(Window* filter)
     return windowNeedingPaint(filter);
 }
 
+LRESULT dispatchPaint(Window& window, WPARAM wParam, LPARAM lParam)
+{
+    // A window that answers WM_PAINT without painting would be asked again
+    // and again; what it left unpainted counts as painted.
+    uint64_t before = state(window).paintCount;
+    LRESULT result = callWindow(window, WM_PAINT, wParam, lParam);
+    if (!window.destroyed && state(window).paintCount == before) {
+        auto& paint = state(window);
+        paint.update.clear();
+        paint.internalPaint = false;
+        paint.erasePending = false;
+    }
+    return result;
+}
+
+bool updateBounds(Window& window, gdi::IntRect& bounds, EraseNow erase)
+{
+    gdi::Region update = state(window).update;
+    update.intersect(window.clientArea());
+    bounds = update.bounds();
+    if (update.isEmpty())
+        return false;
+    if (erase == EraseNow::Yes && state(window).erasePending)
+        eraseNow(window);
+    return true;
+}
+
 HDC beginPaint(Window& window, PAINTSTRUCT& paint)
 {
     paint = {};
-    ++window.paintCount;
+    ++state(window).paintCount;
     if (!paintPendingFrame(window))
         return nullptr;
-    gdi::Region region = window.update;
+    gdi::Region region = state(window).update;
     region.intersect(window.clientArea());
     HDC dc = WindowDCs::the().open(window, DCArea::Paint, &region);
     if (!dc)
         return nullptr;
-    bool erase = window.eraseUnhandled;
-    if (window.erasePending) {
-        window.erasePending = false;
+    bool erase = state(window).eraseUnhandled;
+    if (state(window).erasePending) {
+        state(window).erasePending = false;
         erase = sendErase(window, dc) == 0;
     }
-    window.eraseUnhandled = false;
-    window.update.clear();
-    window.internalPaint = false;
+    auto& waiting = state(window);
+    waiting.eraseUnhandled = false;
+    waiting.update.clear();
+    waiting.internalPaint = false;
     paint.hdc = dc;
     paint.fErase = erase ? TRUE : FALSE;
     paint.rcPaint = region.bounds().toRect();

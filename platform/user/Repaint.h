@@ -1,4 +1,5 @@
-// Update regions and the painting they call for. With no backing store,
+// Update regions and the painting they call for; the one owner of every
+// window's paint state. With no backing store,
 // whatever a window uncovers on the screen becomes invalid in the windows
 // that show there now; their frames and backgrounds are drawn at once,
 // their WM_PAINT comes when the queue runs empty.
@@ -37,6 +38,14 @@ void paintNow(Window& window);
 bool needsPaint(const Window& window);
 // Forgets the update state of a window and its descendants (hidden).
 void discardUpdates(Window& window);
+
+// WM_PAINT taken from the queue, sent to the window.
+LRESULT dispatchPaint(Window& window, WPARAM wParam, LPARAM lParam);
+
+// GetUpdateRect: the bounds of the update region in client coordinates;
+// false when it is empty. EraseNow::Yes erases first what waits for it.
+enum class EraseNow { No, Yes };
+bool updateBounds(Window& window, gdi::IntRect& bounds, EraseNow erase);
 
 // The next window, in paint order, that waits for WM_PAINT; `filter`
 // limits the search to a window and its descendants.

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Display.h"
 #include "platform/user/Activation.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/Dispatch.h"
 #include "platform/user/InputRouter.h"
@@ -117,6 +118,8 @@ void endSession()
         desktop->destroyed = true;
         HandleTable::the().remove(HandleTable::valueOf(desktop->handle), HandleKind::Window);
     }
+    // What the clipboard holds goes with the session.
+    Clipboard::the().reset();
     WindowDCs::the().closeAll();
     tree.reset();
     Activation::the().reset();
@@ -126,6 +129,11 @@ void endSession()
     ClassRegistry::the().clear();
     forgetProcTokens();
     beeps() = 0;
+}
+
+size_t registeredClassCount()
+{
+    return ClassRegistry::the().count();
 }
 
 void requestSessionEnd()

@@ -66,6 +66,9 @@ CursorState cursorState();
 
 int beepCount();
 
+// How many window classes are registered, the system's own included.
+size_t registeredClassCount();
+
 // The task that created a window (0 for the desktop).
 uint32_t windowTask(HWND window);
 

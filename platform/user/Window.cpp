@@ -1,5 +1,7 @@
 #include "platform/user/Window.h"
 
+#include "platform/user/WindowClass.h"
+
 #include <algorithm>
 
 namespace user {
@@ -13,6 +15,11 @@ bool Window::isShown() const
             return false;
     }
     return true;
+}
+
+bool Window::showsClassIcon() const
+{
+    return iconic && windowClass && windowClass->icon;
 }
 
 Window* Window::topLevel()

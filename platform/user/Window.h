@@ -15,6 +15,25 @@
 namespace user {
 
 class WindowClass;
+class Repainter;
+
+// What a window waits for: the part of its client area to paint again,
+// whether that part is to be erased first, the part of its frame to draw
+// again and an internal paint. The repaint code (Repainter) is its one
+// reader and writer; everyone else goes through Repaint.h.
+class PaintState {
+    friend class Repainter;
+    struct Fields {
+        gdi::Region update; // client coordinates
+        gdi::Region frame; // window coordinates
+        bool erasePending = false;
+        bool eraseUnhandled = false; // erased early, and WM_ERASEBKGND left it to the painting
+        bool internalPaint = false;
+        bool listedAsWaiting = false; // in the repaint code's list of windows that may wait
+        uint64_t paintCount = 0; // BeginPaint calls so far
+    };
+    Fields m_fields;
+};
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
@@ -34,16 +53,7 @@ public:
     uint32_t task = 0;
     std::vector<uint8_t> extraBytes;
 
-    // What the window waits for. Whatever gives it an update region, an
-    // internal paint or a frame to draw tells Repaint (noteWaiting), which
-    // keeps the list of windows that may wait.
-    gdi::Region update; // client coordinates
-    bool erasePending = false;
-    bool eraseUnhandled = false; // erased early, and WM_ERASEBKGND left it to the painting
-    bool framePending = false;
-    bool internalPaint = false;
-    bool listedAsWaiting = false;
-    uint64_t paintCount = 0; // BeginPaint calls so far
+    PaintState paintState;
 
     bool iconic = false;
     bool zoomed = false;
@@ -62,6 +72,9 @@ public:
     bool isEnabled() const { return !(style & WS_DISABLED); }
     bool isTopmost() const { return exStyle & WS_EX_TOPMOST; }
     bool alive() const { return !destroyed; }
+    // Minimised with the class icon, which the system draws: the whole
+    // cell is the system's, and the window paints nothing itself.
+    bool showsClassIcon() const;
 
     // Shown on the screen: visible itself and all its ancestors, and no
     // ancestor minimised.

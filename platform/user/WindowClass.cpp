@@ -49,7 +49,9 @@ ATOM ClassRegistry::add(const WNDCLASS& wndClass)
         return 0;
     auto windowClass = std::make_shared<WindowClass>();
     windowClass->name = wndClass.lpszClassName;
-    windowClass->atom = m_nextAtom++;
+    windowClass->atom = freeAtom();
+    if (!windowClass->atom)
+        return 0;
     windowClass->style = wndClass.style;
     windowClass->proc = wndClass.lpfnWndProc;
     windowClass->classExtra = wndClass.cbClsExtra;
@@ -101,15 +103,37 @@ bool ClassRegistry::remove(LPCSTR name, HINSTANCE instance)
 
 void ClassRegistry::removeInstance(HINSTANCE instance)
 {
+    // The task's windows are gone by now; one still on its way out keeps
+    // its class object, and so its atom, until it is.
     std::erase_if(m_classes, [&](const auto& windowClass) {
-        return !windowClass->global() && windowClass->instance == instance && windowClass.use_count() == 1;
+        if (windowClass->instance != instance)
+            return false;
+        if (windowClass.use_count() > 1)
+            m_retired.push_back(windowClass);
+        return true;
     });
+}
+
+ATOM ClassRegistry::freeAtom()
+{
+    std::erase_if(m_retired, [](const auto& retired) { return retired.expired(); });
+    std::vector<bool> taken(LastAtom - FirstAtom + 1, false);
+    for (const auto& windowClass : m_classes)
+        taken[windowClass->atom - FirstAtom] = true;
+    for (const auto& retired : m_retired) {
+        if (auto windowClass = retired.lock())
+            taken[windowClass->atom - FirstAtom] = true;
+    }
+    auto free = std::find(taken.begin(), taken.end(), false);
+    if (free == taken.end())
+        return 0;
+    return static_cast<ATOM>(FirstAtom + (free - taken.begin()));
 }
 
 void ClassRegistry::clear()
 {
     m_classes.clear();
-    m_nextAtom = 0xC000;
+    m_retired.clear();
 }
 
 }

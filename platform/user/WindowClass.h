@@ -38,15 +38,25 @@ public:
     // class first, then a global one. `name` may be an atom.
     std::shared_ptr<WindowClass> find(HINSTANCE instance, LPCSTR name) const;
     bool remove(LPCSTR name, HINSTANCE instance);
-    // Forgets the classes that `instance` registered, except global ones.
+    // Forgets every class that `instance` registered, global ones too:
+    // the end of its task, once its windows are destroyed.
     void removeInstance(HINSTANCE instance);
     void clear();
+    size_t count() const { return m_classes.size(); }
 
 private:
     std::shared_ptr<WindowClass> findExact(HINSTANCE instance, LPCSTR name, bool global) const;
 
+    // Class atoms are those of registered names: from 0xC000 up, each free
+    // again once no class and no window holds it.
+    static constexpr ATOM FirstAtom = 0xC000;
+    static constexpr ATOM LastAtom = 0xFFFF;
+    ATOM freeAtom();
+
     std::vector<std::shared_ptr<WindowClass>> m_classes;
-    ATOM m_nextAtom = 0xC000;
+    // Classes no longer registered whose last windows are still being
+    // destroyed.
+    std::vector<std::weak_ptr<WindowClass>> m_retired;
 };
 
 bool sameName(const std::string& a, const char* b);

@@ -29,6 +29,11 @@ bool WindowDCs::geometry(const Entry& entry, POINT& origin, gdi::Region& visible
     case DCArea::Whole:
         origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
         visible = tree.visibleRegion(*window, WindowArea::Whole, ChildClipping::ByStyle);
+        if (entry.limited) {
+            gdi::Region limit = entry.paintRegion;
+            limit.offset(origin.x, origin.y);
+            visible.intersect(limit);
+        }
         break;
     case DCArea::Paint: {
         origin = window->clientOriginOnScreen();
@@ -39,8 +44,15 @@ bool WindowDCs::geometry(const Entry& entry, POINT& origin, gdi::Region& visible
     }
     case DCArea::Frame:
         origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
-        visible = tree.visibleRegion(*window, WindowArea::Whole, ChildClipping::Always);
-        if (!window->iconic)
+        if (entry.limited) {
+            gdi::Region limit = entry.paintRegion;
+            limit.offset(origin.x, origin.y);
+            visible = tree.visibleRegionWithin(*window, WindowArea::Whole, ChildClipping::Always, limit);
+        } else {
+            visible = tree.visibleRegion(*window, WindowArea::Whole, ChildClipping::Always);
+        }
+        // An icon that the program draws keeps its picture in the client.
+        if (!window->showsClassIcon())
             visible.subtract(client);
         break;
     case DCArea::Screen:
@@ -57,8 +69,10 @@ HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
     if (!window.destroyed)
         entry.window = window.weak_from_this();
     entry.area = area;
-    if (paintRegion)
+    if (paintRegion) {
         entry.paintRegion = *paintRegion;
+        entry.limited = true;
+    }
     POINT origin {};
     gdi::Region visible;
     if (!geometry(entry, origin, visible))

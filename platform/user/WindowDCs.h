@@ -13,7 +13,7 @@ enum class DCArea {
     Client, // GetDC: the client area
     Whole, // GetWindowDC: the whole window
     Paint, // BeginPaint and erasing: the client area within an update region
-    Frame, // drawing the frame: the whole window less its client area
+    Frame, // drawing the frame: the whole window less its client area, within a region if given
     Screen, // GetDC(NULL) and the desktop's own: the whole screen, above every window
 };
 
@@ -21,7 +21,8 @@ class WindowDCs {
 public:
     static WindowDCs& the();
 
-    // `paintRegion` (client coordinates) limits a Paint context.
+    // `paintRegion` limits a Paint context (client coordinates), or a
+    // Whole or Frame context (window coordinates).
     HDC open(Window& window, DCArea area, const gdi::Region* paintRegion = nullptr);
     bool close(HDC dc);
     bool isOpenFor(HDC dc, const Window& window) const;
@@ -35,6 +36,7 @@ private:
         std::weak_ptr<Window> window;
         DCArea area = DCArea::Client;
         gdi::Region paintRegion;
+        bool limited = false;
     };
     static bool geometry(const Entry& entry, POINT& origin, gdi::Region& visible);
 

@@ -351,5 +351,35 @@ namespace {
         EXPECT_EQ(user::clock(), 0u) << "nothing after quit ran";
     }
 
+    TEST_F(Session, TenThousandStartsAndClosesLeaveNothingBehind)
+    {
+        // ORVEN and the test window, started and closed again and again in
+        // one session: every start gets its classes and its windows, and
+        // each end takes them away again.
+        std::string rounds;
+        for (int round = 0; round < 10000; ++round)
+            rounds += "start orven\nclose ORVEN\nstart window W 0 0 10 10\nclose W\n";
+        ASSERT_EQ(play("dump\n"), "");
+        JsonValue before = JsonValue::parse(m_output.str()).value_or(JsonValue {});
+        m_output.str("");
+        ASSERT_EQ(play(rounds), "");
+        ASSERT_EQ(play("start orven\nstart window W 0 0 10 10\ndump\nclose ORVEN\nclose W\n"), "");
+        JsonValue last = JsonValue::parse(m_output.str()).value_or(JsonValue {});
+        ASSERT_TRUE(last.has("windows"));
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < last["windows"].size(); ++i) {
+            if (last["windows"][i]["visible"].asBool())
+                shown.push_back(last["windows"][i]["title"].asString());
+        }
+        EXPECT_EQ(shown, (std::vector<std::string> { "ORVEN", "W" })) << "the last starts still get their windows";
+        m_output.str("");
+        ASSERT_EQ(play("dump\n"), "");
+        JsonValue after = JsonValue::parse(m_output.str()).value_or(JsonValue {});
+        ASSERT_TRUE(after.has("handles"));
+        for (const char* kind : { "class", "window", "dc", "pen", "brush", "bitmap", "region", "global" })
+            EXPECT_EQ(after["handles"][kind].asInt(), before["handles"][kind].asInt()) << kind;
+        EXPECT_EQ(after["programs"].size(), 20002u);
+    }
+
 }
 }

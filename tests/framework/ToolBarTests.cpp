@@ -212,6 +212,38 @@ TEST_F(ToolBarTest, UpdatesDrawCheckedAndDisabledButtons)
     EXPECT_EQ(pixel(39, 2), Highlight);
 }
 
+// The idle updates keep what the message maps answer for each button, so
+// they must ask again when a button takes another command, and still give
+// a button without an update handler back the state its handler decides.
+TEST_F(ToolBarTest, UpdatesFollowEveryButtonsCurrentCommand)
+{
+    EXPECT_FALSE(m_bar->GetButtonStyle(0) & TBBS_DISABLED);
+    EXPECT_TRUE(m_bar->GetButtonStyle(3) & TBBS_DISABLED);
+
+    m_bar->SetButtonInfo(0, 57664, TBBS_BUTTON, 0); // no handler anywhere
+    m_bar->SetButtonInfo(3, 32771, TBBS_BUTTON | TBBS_DISABLED, 1); // a handler, no update handler
+    m_bar->SetButtonInfo(5, 32768, TBBS_BUTTON, 4); // an update handler that checks it
+    m_frame->m_bChecked = TRUE;
+    idle();
+    EXPECT_TRUE(m_bar->GetButtonStyle(0) & TBBS_DISABLED);
+    EXPECT_FALSE(m_bar->GetButtonStyle(3) & TBBS_DISABLED);
+    EXPECT_TRUE(m_bar->GetButtonStyle(5) & TBBS_CHECKED);
+
+    m_bar->SetButtonStyle(3, TBBS_BUTTON | TBBS_DISABLED | TBBS_PRESSED);
+    idle();
+    EXPECT_EQ(m_bar->GetButtonStyle(3), (UINT)(TBBS_BUTTON | TBBS_PRESSED));
+
+    const UINT others[] = { 32773, 57664 };
+    m_frame->m_bEnableEraser = FALSE;
+    ASSERT_TRUE(m_bar->SetButtons(others, 2));
+    idle();
+    EXPECT_TRUE(m_bar->GetButtonStyle(0) & TBBS_DISABLED);
+    EXPECT_TRUE(m_bar->GetButtonStyle(1) & TBBS_DISABLED);
+    m_frame->m_bEnableEraser = TRUE;
+    idle();
+    EXPECT_FALSE(m_bar->GetButtonStyle(0) & TBBS_DISABLED);
+}
+
 TEST_F(ToolBarTest, CommandGoesOutOnlyWhenReleasedOverThePressedButton)
 {
     CPoint pen = centreOf(2);

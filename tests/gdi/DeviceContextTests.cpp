@@ -181,9 +181,8 @@ namespace {
         SetWindowOrg(dc, 5, 0);
         SetPixel(dc, 6, 0, RGB(255, 255, 255));
         EXPECT_EQ(native(1, 0), 255u);
-        IntRect dirty = takeDirtyRect();
-        EXPECT_EQ(dirty, (IntRect { 1, 0, 12, 6 }));
-        EXPECT_TRUE(takeDirtyRect().isEmpty());
+        EXPECT_EQ(takeScreenDamage(), (std::vector<IntRect> { { 4, 2, 12, 6 }, { 1, 0, 2, 1 } }));
+        EXPECT_TRUE(takeScreenDamage().empty());
         DeleteDC(dc);
     }
 

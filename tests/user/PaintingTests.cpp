@@ -7,7 +7,22 @@ using namespace usertest;
 
 namespace {
 
-class Painting : public UserSession { };
+class Painting : public UserSession {
+protected:
+    // At 4, 4, 80 x 50: a border, an active caption titled "A" and a white
+    // client area.
+    HWND createCaptioned()
+    {
+        return create({ .x = 4,
+            .y = 4,
+            .width = 80,
+            .height = 50,
+            .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+            .brush = White,
+            .paint = White,
+            .title = "A" });
+    }
+};
 
 TEST_F(Painting, DesktopPaintsItsBackgroundColour)
 {
@@ -180,14 +195,7 @@ TEST_F(Painting, RedrawWindowUpdateNowPaintsBeforeReturningTopToBottom)
 TEST_F(Painting, CaptionFrameAndClientOfAnOverlappedWindow)
 {
     startScreen(96, 64, 8);
-    HWND window = create({ .x = 4,
-        .y = 4,
-        .width = 80,
-        .height = 50,
-        .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-        .brush = White,
-        .paint = White,
-        .title = "A" });
+    HWND window = createCaptioned();
     user::runUntilIdle();
     RECT client;
     GetClientRect(window, &client);
@@ -255,6 +263,76 @@ TEST_F(Painting, RedrawFlagsDecideWhatIsPaintedAndWhen)
         EXPECT_EQ(childPainted, c.childPaints);
         DestroyWindow(parent);
     }
+}
+
+}
+
+namespace {
+
+// A window with neither background nor painting, shown and hidden again
+// over a square without taking the activation, as an eraser does.
+void uncoverSquare(HWND square, int x, int y, int size)
+{
+    SetWindowPos(square, HWND_TOP, x, y, size, size, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(square, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+TEST_F(Painting, UncoveringPartOfAFrameDrawsOnlyThatPartAgain)
+{
+    startScreen(96, 64, 24);
+    HWND window = createCaptioned();
+    HWND square = create({ .style = WS_POPUP, .noBrush = true, .noPaint = true });
+    user::runUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), window);
+    ink(0, 0, 96, 64, Yellow);
+    clearLog();
+
+    uncoverSquare(square, 40, 2, 6); // the top border and the caption
+    user::runUntilIdle();
+    EXPECT_EQ(pixel(42, 4), Black) << "the border under the square";
+    EXPECT_EQ(pixel(42, 7), RGB(0, 0, 128)) << "the caption under the square";
+    EXPECT_EQ(pixel(38, 4), Yellow) << "the border beside it";
+    EXPECT_EQ(pixel(60, 10), Yellow) << "the caption beside it";
+    EXPECT_EQ(pixel(4, 30), Yellow) << "the left border";
+    EXPECT_EQ(pixel(42, 30), Yellow) << "the client area";
+    std::vector<Logged> frames = entriesOf(window, WM_NCPAINT);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NE(frames[0].wParam, 1u) << "a region, not the whole frame";
+}
+
+TEST_F(Painting, AnIconThatTheProgramDrawsLosesOnlyWhatWasUncovered)
+{
+    startScreen(96, 80, 24);
+    HWND window = create({ .x = 4,
+        .y = 4,
+        .width = 60,
+        .height = 40,
+        .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        .brush = Green,
+        .paint = Green,
+        .title = "Ic" });
+    HWND square = create({ .style = WS_POPUP, .noBrush = true, .noPaint = true });
+    ShowWindow(window, SW_MINIMIZE);
+    user::runUntilIdle();
+    RECT cell;
+    GetWindowRect(window, &cell);
+    POINT icon { static_cast<int16_t>(cell.left + (cell.right - cell.left - 32) / 2), cell.top };
+    ASSERT_EQ(pixel(icon.x + 16, icon.y + 16), Green) << "the program's own icon";
+    ink(0, 0, 96, 80, Yellow);
+    clearLog();
+
+    uncoverSquare(square, icon.x + 4, icon.y + 4, 6);
+    user::runUntilIdle();
+    EXPECT_EQ(pixel(icon.x + 6, icon.y + 6), Green) << "painted again under the square";
+    EXPECT_EQ(pixel(icon.x + 20, icon.y + 20), Yellow) << "the rest of the icon keeps the ink";
+    EXPECT_EQ(pixel(cell.left + 2, cell.bottom - 4), Yellow) << "and so does the title's place";
+    EXPECT_TRUE(entriesOf(window, WM_NCPAINT).empty()) << "no part of the frame was uncovered";
+
+    // Another window taking the activation redraws the title, never the
+    // program's picture.
+    create({ .x = 0, .y = 0, .width = 10, .height = 10 });
+    user::runUntilIdle();
+    EXPECT_EQ(pixel(icon.x + 20, icon.y + 20), Yellow);
 }
 
 }

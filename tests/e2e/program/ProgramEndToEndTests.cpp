@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using desktop::testing::integersOf;
 using desktop::testing::JsonValue;
+using desktop::testing::countPixels;
 using desktop::testing::readPng;
 using desktop::testing::RgbImage;
 using desktop::testing::RunResult;
@@ -86,15 +87,6 @@ std::vector<int64_t> elementIds(const JsonValue& strip)
 const JsonValue& button(const JsonValue& strip, size_t element)
 {
     return toolBarOf(strip)["buttons"][element];
-}
-
-int count(const RgbImage& image, int left, int top, int right, int bottom, uint32_t rgb)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            n += image.at(x, y) == rgb;
-    return n;
 }
 
 TEST_F(ProgramEndToEnd, StartsAsTheNormalStripAndOnlyOnce)
@@ -239,27 +231,70 @@ TEST_F(ProgramEndToEnd, WhiteboardCoversTheInkAndClosingLeavesNoTrace)
     EXPECT_TRUE((*whiteboard)["visible"].asBool());
     RgbImage white = shot("board.png");
     ASSERT_EQ(white.width, 640);
-    EXPECT_EQ(count(white, 0, 24, 640, 480, 0xFFFFFF), 640 * 456);
+    EXPECT_EQ(countPixels(white, 0, 24, 640, 480, 0xFFFFFF), 640 * 456);
 
     RgbImage cleared = shot("cleared.png");
-    EXPECT_EQ(count(cleared, 0, 24, 640, 480, 0x808080), 640 * 456) << "no ink and no whiteboard after clearing";
+    EXPECT_EQ(countPixels(cleared, 0, 24, 640, 480, 0x808080), 640 * 456) << "no ink and no whiteboard after clearing";
 
     RgbImage closed = shot("closed.png");
-    EXPECT_EQ(count(closed, 0, 0, 640, 480, 0x808080), 640 * 480);
+    EXPECT_EQ(countPixels(closed, 0, 0, 640, 480, 0x808080), 640 * 480);
     JsonValue end = dump("closed.json");
     EXPECT_FALSE(windowTitled(end, "ORVEN"));
     EXPECT_FALSE(windowTitled(end, "Orven WB"));
     EXPECT_FALSE(end["programs"][1]["running"].asBool());
 }
 
-// The child of a window dump with control id `id`, or null.
-const JsonValue* control(const JsonValue& window, int64_t id)
+// A control of a dialog in the dump by its id.
+const JsonValue& control(const JsonValue& window, int64_t id)
 {
     for (const auto& child : window["children"].asArray()) {
         if (child["ctrl"].asInt() == id)
-            return &child;
+            return child;
     }
-    return nullptr;
+    static const JsonValue none;
+    ADD_FAILURE() << "no control " << id;
+    return none;
+}
+
+TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
+{
+    writeIni("[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n");
+    play("cutout.orv");
+    JsonValue open = dump("open.json");
+    const JsonValue* dialog = windowTitled(open, "切り取り画面の処理");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE((*dialog)["visible"].asBool());
+    EXPECT_FALSE((*windowTitled(open, "ORVEN"))["enabled"].asBool());
+    EXPECT_EQ(open["clipboard"].size(), 2u);
+    EXPECT_EQ(open["clipboard"][0].asString(), "CF_DIB");
+    EXPECT_EQ(open["clipboard"][1].asString(), "CF_BITMAP");
+    // 300 x 150 in a frame of 220 x 160: only the horizontal bar shows.
+    const JsonValue& horizontal = control(*dialog, 168);
+    EXPECT_TRUE(horizontal["visible"].asBool());
+    EXPECT_EQ(horizontal["scroll"]["max"].asInt(), 80);
+    EXPECT_FALSE(control(*dialog, 169)["visible"].asBool());
+    EXPECT_EQ(control(*dialog, 170)["text"].asString(), "100");
+
+    // The region from 150, 150 holds the red window at its 50, 50.
+    std::vector<int64_t> frame = integersOf(control(*dialog, 165)["rect"]);
+    ASSERT_EQ(frame.size(), 4u);
+    RgbImage shown = shot("open.png");
+    int left = static_cast<int>(frame[0]), top = static_cast<int>(frame[1]);
+    EXPECT_EQ(countPixels(shown, left + 50, top + 50, left + 150, top + 100, 0xFF0000), 100 * 50);
+    EXPECT_EQ(countPixels(shown, left + 1, top + 1, left + 50, top + 50, 0x808080), 49 * 49);
+
+    JsonValue badZoom = dump("badzoom.json");
+    EXPECT_TRUE(windowTitled(badZoom, "切り取り画面の処理")) << "a zoom of 5 keeps the dialog open";
+    EXPECT_TRUE(windowTitled(badZoom, "Windows アプリケーション ORVEN"));
+
+    JsonValue closed = dump("closed.json");
+    EXPECT_FALSE(windowTitled(closed, "切り取り画面の処理"));
+    EXPECT_TRUE((*windowTitled(closed, "ORVEN"))["enabled"].asBool());
+    EXPECT_EQ(closed["clipboard"].size(), 2u) << "the clipboard keeps the region";
+    EXPECT_TRUE(closed["capture"].isNull());
+    RgbImage after = shot("closed.png");
+    EXPECT_EQ(countPixels(after, 0, 24, 640, 480, 0x808080) + countPixels(after, 0, 24, 640, 480, 0xFF0000), 640 * 456)
+        << "no band is left on the screen";
 }
 
 bool hasChildText(const JsonValue& window, const std::string& text)
@@ -279,19 +314,18 @@ TEST_F(ProgramEndToEnd, SavesTheScreenThroughTheSaveDialog)
     JsonValue open = dump("dialog.json");
     const JsonValue* dialog = windowTitled(open, "名前を付けて保存");
     ASSERT_TRUE(dialog);
-    const JsonValue* name = control(*dialog, 1152);
-    ASSERT_TRUE(name);
-    EXPECT_EQ((*name)["text"].asString(), "orven.bmp");
-    EXPECT_TRUE((*name)["focused"].asBool());
-    EXPECT_EQ(integersOf((*name)["selection"]), (std::vector<int64_t> { 0, 9 }));
-    EXPECT_EQ((*control(*dialog, 1088))["text"].asString(), m_dir.string());
-    EXPECT_EQ((*control(*dialog, 1120))["items"].size(), 0u) << "before.png is no bitmap file";
-    EXPECT_EQ((*control(*dialog, 1121))["items"][1].asString(), "windows");
-    const JsonValue& types = *control(*dialog, 1136);
+    const JsonValue& name = control(*dialog, 1152);
+    EXPECT_EQ(name["text"].asString(), "orven.bmp");
+    EXPECT_TRUE(name["focused"].asBool());
+    EXPECT_EQ(integersOf(name["selection"]), (std::vector<int64_t> { 0, 9 }));
+    EXPECT_EQ(control(*dialog, 1088)["text"].asString(), m_dir.string());
+    EXPECT_EQ(control(*dialog, 1120)["items"].size(), 0u) << "before.png is no bitmap file";
+    EXPECT_EQ(control(*dialog, 1121)["items"][1].asString(), "windows");
+    const JsonValue& types = control(*dialog, 1136);
     EXPECT_EQ(types["items"][0].asString(), "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)");
     EXPECT_EQ(types["selected"].asInt(), 0);
-    EXPECT_EQ((*control(*dialog, 1))["text"].asString(), "OK");
-    EXPECT_EQ((*control(*dialog, 2))["text"].asString(), "ｷｬﾝｾﾙ");
+    EXPECT_EQ(control(*dialog, 1)["text"].asString(), "OK");
+    EXPECT_EQ(control(*dialog, 2)["text"].asString(), "ｷｬﾝｾﾙ");
 
     // The file, read by ImageMagick, is the screen as it was, without the strip.
     JsonValue saved = dump("saved.json");

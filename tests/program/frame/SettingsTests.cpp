@@ -1,6 +1,7 @@
 // ORVEN.INI as the frame reads and writes it.
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
+#include "tests/support/SessionHelpers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,9 @@
 using namespace orventest;
 
 namespace {
+
+const char* const kAppTitle = "Windows アプリケーション ORVEN";
+const char* const kWriteFailedText = "設定ファイル ORVEN.INI に書き込めませんでした。\n設定の保存は完了していません。";
 
 struct Loaded {
     int16_t penWidth = 3;
@@ -203,7 +207,7 @@ TEST(SaveSettings, SignedValuesSurviveTheRoundTrip)
     } });
 }
 
-TEST(SaveSettings, AnUnwritableWindowsDirectoryLosesNothing)
+TEST(SaveSettings, AnUnwritableWindowsDirectoryLosesNothingAndSaysSoOnce)
 {
     OrvenSession session;
     const std::string original = settingsText({ "Version=310", "Size=7" });
@@ -211,26 +215,38 @@ TEST(SaveSettings, AnUnwritableWindowsDirectoryLosesNothing)
     const std::filesystem::path directory = session.windowsDirectory();
     const std::filesystem::path aside = directory.string() + ".aside";
     FrameSnapshot before;
+    int boxes = 0;
     session.run({
         [&] {
             before = MainFrameProbe::running().snapshot();
             // The Windows directory turns into a plain file: nothing can be
-            // written below it.
+            // written below it. The file lacks most keys, so the save has
+            // something to write.
             std::filesystem::rename(directory, aside);
             std::ofstream(directory.string()) << "not a directory";
-            MainFrameProbe::running().saveSettings();
+            EXPECT_FALSE(MainFrameProbe::running().saveSettings());
             EXPECT_EQ(MainFrameProbe::running().snapshot(), before);
             std::filesystem::remove(directory);
             std::filesystem::rename(aside, directory);
         },
         [&] {
+            // Runs in the message box's loop, while the save waits for it.
+            HWND box = ::FindWindow(NULL, kAppTitle);
+            ASSERT_NE(box, nullptr);
+            ++boxes;
+            EXPECT_NE(testsupport::findChild(box, kWriteFailedText, "STATIC"), nullptr);
+            key(VK_RETURN);
+        },
+        [&] {
+            EXPECT_EQ(boxes, 1);
+            EXPECT_EQ(::FindWindow(NULL, kAppTitle), nullptr);
             // The program goes on: the strip still answers.
             click(elementCenterX(2), kStripMiddleY);
         },
         [&] {
             EXPECT_TRUE(MainFrameProbe::running().snapshot().penMode);
             EXPECT_EQ(session.readIni(), original);
-            MainFrameProbe::running().saveSettings();
+            EXPECT_TRUE(MainFrameProbe::running().saveSettings());
             std::optional<std::string> text = session.readIni();
             ASSERT_TRUE(text);
             EXPECT_NE(text->find("Size=7"), std::string::npos);

@@ -231,6 +231,32 @@ TEST_P(RestoreCursor, ShowsTheCursorAndBringsTheStripBackWhenItWasHidden)
 INSTANTIATE_TEST_SUITE_P(Counts, RestoreCursor,
     ::testing::Values(CursorCountCase { 0, 2, false }, CursorCountCase { 1, 1, true }, CursorCountCase { 3, 0, true }));
 
+TEST(RestoreCursor, LeavesTheStripAsItWasDrawnOverAPresentationThatHidTheCursor)
+{
+    // The frame repaints its whole client area when the cursor comes back;
+    // its background must not cover the tool bar, which has drawn itself
+    // already.
+    OrvenSession session;
+    std::vector<uint32_t> before;
+    Rect strip {};
+    session.run({
+        [&] {
+            ASSERT_NE(createTestWindow("show", 0, 0, 640, 480, { .color = RGB(200, 30, 30), .hideCursor = 1 }), nullptr);
+            move(600, 400);
+        },
+        [&] {
+            strip = windowRect(MainFrameProbe::running().hwnd());
+            before = screenArea(strip[0], strip[1], strip[2], strip[3]);
+            ASSERT_LT(user::cursorState().showCount, 0);
+            move(elementCenterX(3), kStripMiddleY);
+        },
+        [&] {
+            ASSERT_GE(user::cursorState().showCount, 0);
+            EXPECT_EQ(screenArea(strip[0], strip[1], strip[2], strip[3]), before);
+        },
+    });
+}
+
 TEST(SetCursor, EveryMessageRaisesTheCountByTwoInAndOutOfPenMode)
 {
     OrvenSession session;

@@ -71,7 +71,7 @@ public:
     ToolBarElement element(int index) const;
     std::vector<ToolBarElement> elements() const;
 
-    void saveSettings() { m_frame.SaveSettings(); }
+    BOOL saveSettings() { return m_frame.SaveSettings(); }
     // The whole-screen snapshot and save, called as their command calls them.
     HGLOBAL captureScreen() { return m_frame.CaptureScreen(); }
     BOOL saveScreen() { return m_frame.SaveScreen(); }

@@ -1,0 +1,31 @@
+// Handle values: a stale handle is refused, and no value is handed out
+// twice, however often objects come and go.
+#include "platform/kernel/HandleTable.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+using kernel::HandleKind;
+using kernel::HandleObject;
+using kernel::HandleTable;
+
+namespace {
+
+TEST(HandleTable, AValueIsNeverHandedOutAgain)
+{
+    HandleTable& table = HandleTable::the();
+    uint32_t first = table.add(HandleKind::Pen, std::make_unique<HandleObject>());
+    ASSERT_TRUE(table.remove(first, HandleKind::Pen));
+    // Far more than one slot has generations for.
+    std::set<uint32_t> seen { first };
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t value = table.add(HandleKind::Pen, std::make_unique<HandleObject>());
+        ASSERT_NE(value, 0u);
+        ASSERT_TRUE(seen.insert(value).second) << "handed out again after " << i << " objects";
+        EXPECT_EQ(table.lookup(first, HandleKind::Pen), nullptr) << "the first handle stays stale";
+        ASSERT_TRUE(table.remove(value, HandleKind::Pen));
+    }
+    EXPECT_EQ(table.liveCount(HandleKind::Pen), 0u);
+}
+
+}
