@@ -99,6 +99,9 @@ int DesktopSession::run()
             error))
         return fail(error);
     m_desktopStarted = true;
+    // A program busy with the wait cursor takes no messages for a while:
+    // the cursor is shown at once instead of at the next idle moment.
+    user::setBusyCursorHook([this] { m_frontEnd->present(collectFrame()); });
     if (windowed()) {
         m_listener = HandoverListener::listen(handoverSocketPath(m_environment), error);
         if (!m_listener)
@@ -252,6 +255,12 @@ bool DesktopSession::onIdle()
     if (m_programStarted && everyProgramEnded())
         return endSession();
     return true;
+}
+
+Frame DesktopSession::collectFrame()
+{
+    m_frames->collect();
+    return m_frames->take();
 }
 
 void DesktopSession::showFrameWhenDue()

@@ -39,6 +39,8 @@ private:
     bool onIdle();
     // Hands the front end what changed, when there is something and the
     // host can show it.
+    // What changed on the screen and the cursor, as one frame to show.
+    Frame collectFrame();
     void showFrameWhenDue();
     // How long to wait for input: until the next frame can be shown, at
     // most `longest`.
