@@ -11,8 +11,8 @@
 #include "platform/user/User.h"
 #include "tests/desktop/JsonValue.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace desktop {
