@@ -252,7 +252,6 @@ TEST_F(ProgramEndToEnd, WhiteboardCoversTheInkAndClosingLeavesNoTrace)
     EXPECT_FALSE(end["programs"][1]["running"].asBool());
 }
 
-
 TEST_F(ProgramEndToEnd, BothStripsKeepTheirPixelsAtEveryDepth)
 {
     // The strips as they were drawn when these references were made, one
