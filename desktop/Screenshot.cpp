@@ -1,40 +1,15 @@
 #include "desktop/Screenshot.h"
 
+#include "desktop/ReplacingFile.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <png.h>
 
 namespace desktop {
 
 namespace {
-
-    struct FileCloser {
-        void operator()(FILE* file) const { std::fclose(file); }
-    };
-    using File = std::unique_ptr<FILE, FileCloser>;
-
-    File openForWriting(const std::string& file, std::string& error)
-    {
-        File out(std::fopen(file.c_str(), "wb"));
-        if (!out)
-            error = "cannot write " + file + ": " + std::strerror(errno);
-        return out;
-    }
-
-    bool finish(File out, const std::string& file, std::string& error)
-    {
-        bool written = std::ferror(out.get()) == 0;
-        if (std::fclose(out.release()) != 0)
-            written = false;
-        if (!written)
-            error = "cannot write " + file + ": " + std::strerror(errno);
-        return written;
-    }
 
     // The device contexts and bitmap of one read of the screen, released on
     // every way out.
@@ -83,25 +58,27 @@ namespace {
 
 }
 
-bool writePng(const std::string& file, const uint32_t* pixels, int width, int height, std::string& error)
+bool encodePng(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& encoded)
 {
-    File out = openForWriting(file, error);
-    if (!out)
-        return false;
+    encoded.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "cannot write " + file + ": out of memory";
         return false;
     }
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write " + file + ": PNG encoding failed";
         return false;
     }
-    png_init_io(png, out.get());
+    png_set_write_fn(
+        png, &encoded,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(writer));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -116,7 +93,17 @@ bool writePng(const std::string& file, const uint32_t* pixels, int width, int he
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return finish(std::move(out), file, error);
+    return true;
+}
+
+bool writePng(const std::string& file, const uint32_t* pixels, int width, int height, std::string& error)
+{
+    std::vector<uint8_t> encoded;
+    if (!encodePng(pixels, width, height, encoded)) {
+        error = "cannot write " + file + ": PNG encoding failed";
+        return false;
+    }
+    return writeWholeFile(file, { reinterpret_cast<const char*>(encoded.data()), encoded.size() }, error);
 }
 
 bool writeScreenPng(const std::string& file, std::string& error)
@@ -171,11 +158,7 @@ bool writeScreenBmp(const std::string& file, std::string& error)
         infoBytes.begin() + sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD));
     bytes.insert(bytes.end(), bits.begin(), bits.end());
 
-    File out = openForWriting(file, error);
-    if (!out)
-        return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), out.get());
-    return finish(std::move(out), file, error);
+    return writeWholeFile(file, { reinterpret_cast<const char*>(bytes.data()), bytes.size() }, error);
 }
 
 }

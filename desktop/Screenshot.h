@@ -9,6 +9,10 @@
 
 namespace desktop {
 
+// Encodes `width` x `height` pixels of 0x00RRGGBB, row by row, as an RGB
+// PNG in memory.
+bool encodePng(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& encoded);
+
 // Writes `width` x `height` pixels of 0x00RRGGBB, row by row, as an RGB PNG.
 bool writePng(const std::string& file, const uint32_t* pixels, int width, int height, std::string& error);
 

@@ -9,7 +9,9 @@
 #include "ink/EraserWnd.h"
 #include "ink/WBView.h"
 #include "platform/framework/CCmdUI.h"
+#include "platform/framework/CDC.h"
 #include "platform/framework/CFrameWnd.h"
+#include "platform/framework/CPalette.h"
 #include "platform/framework/CPen.h"
 #include "platform/framework/CToolBar.h"
 #include "platform/framework/CWordArray.h"
@@ -89,6 +91,15 @@ private:
     void MoveCutBand(CPoint ptScreen);
     void RunCutoutDialog(CPoint ptScreen);
     void CancelCutOut();
+
+    // Screen capture and bitmap files (capture/ScreenCapture.cpp,
+    // capture/SaveScreen.cpp).
+    HGLOBAL CaptureScreen();
+    CPalette* CreateSystemPalette(CDC* pDC, int nDefaultEntries);
+    BOOL SaveScreen();
+
+    // Printing the screen (capture/PrintScreen.cpp).
+    BOOL PrintScreen();
 
     int16_t m_cxScreen = 0;
     int16_t m_cyScreen = 0;

@@ -107,9 +107,11 @@ BOOL ColorChooser::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         choosers()[dialog] = chooser;
         chooser->m_dialog = dialog;
         chooser->initialise();
-        if (chooser->m_record.Flags & CC_ENABLEHOOK)
-            return chooser->callHook(message, wParam, reinterpret_cast<LPARAM>(&chooser->m_record));
-        return TRUE;
+        if (!(chooser->m_record.Flags & CC_ENABLEHOOK))
+            return TRUE;
+        // The hook hears nothing of the set-up before its WM_INITDIALOG.
+        chooser->m_hooked = true;
+        return chooser->callHook(message, wParam, reinterpret_cast<LPARAM>(&chooser->m_record));
     }
     ColorChooser* chooser = of(dialog);
     if (!chooser)
@@ -118,7 +120,7 @@ BOOL ColorChooser::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         choosers().erase(dialog);
         return FALSE;
     }
-    if ((chooser->m_record.Flags & CC_ENABLEHOOK) && chooser->callHook(message, wParam, lParam))
+    if (chooser->m_hooked && chooser->callHook(message, wParam, lParam))
         return TRUE;
     return chooser->handle(message, wParam, lParam);
 }
@@ -256,14 +258,14 @@ void ColorChooser::editChanged(int id)
     if (id == COLOR_HUE || id == COLOR_SAT || id == COLOR_LUM) {
         Hls hls = m_hls;
         (id == COLOR_HUE ? hls.hue : id == COLOR_SAT ? hls.saturation : hls.luminosity) = value;
-        setHls(hls);
+        setHls(hls, id);
         return;
     }
     int red = GetRValue(m_color);
     int green = GetGValue(m_color);
     int blue = GetBValue(m_color);
     (id == COLOR_RED ? red : id == COLOR_GREEN ? green : blue) = value;
-    setColor(RGB(red, green, blue));
+    setColor(RGB(red, green, blue), id);
 }
 
 void ColorChooser::finish(BOOL chosen)
@@ -275,30 +277,29 @@ void ColorChooser::finish(BOOL chosen)
     EndDialog(m_dialog, chosen);
 }
 
-void ColorChooser::setColor(COLORREF color)
+void ColorChooser::setColor(COLORREF color, int typedId)
 {
     m_color = color;
     m_hls = hlsFromRgb(color);
-    showFields();
+    showFields(typedId);
 }
 
 // Hue, saturation and luminosity stay as given; the colour follows them.
-void ColorChooser::setHls(const Hls& hls)
+void ColorChooser::setHls(const Hls& hls, int typedId)
 {
     m_hls = hls;
     m_color = rgbFromHls(hls);
-    showFields();
+    showFields(typedId);
 }
 
-void ColorChooser::showFields()
+void ColorChooser::showFields(int typedId)
 {
-    HWND focus = GetFocus();
     const std::pair<int, int> fields[] = { { COLOR_HUE, m_hls.hue }, { COLOR_SAT, m_hls.saturation },
         { COLOR_LUM, m_hls.luminosity }, { COLOR_RED, GetRValue(m_color) }, { COLOR_GREEN, GetGValue(m_color) },
         { COLOR_BLUE, GetBValue(m_color) } };
     for (auto [id, value] : fields) {
         // The entry being typed in keeps its text.
-        if (GetDlgItem(m_dialog, id) != focus || !numberIn(controls::windowText(focus)))
+        if (id != typedId)
             setField(id, value);
     }
     showPanes();

@@ -38,9 +38,10 @@ private:
     void editChanged(int id);
     void finish(BOOL chosen);
 
-    void setColor(COLORREF color);
-    void setHls(const Hls& hls);
-    void showFields();
+    // Every field shows the colour, but for the one being typed in.
+    void setColor(COLORREF color, int typedId = 0);
+    void setHls(const Hls& hls, int typedId = 0);
+    void showFields(int typedId);
     void showPanes();
     void setField(int id, int value);
 
@@ -57,6 +58,7 @@ private:
     std::array<COLORREF, 16> m_custom {};
     int m_nextCustom = 0;
     bool m_showingFields = false;
+    bool m_hooked = false;
     std::vector<uint8_t> m_rainbow; // the colour field's pixels, made once
 };
 

@@ -5,6 +5,8 @@
 
 #include "platform/user/User.h"
 
+#include "platform/commdlg/FileDialog.h"
+
 // Why the last common dialog call failed, or 0 when the user cancelled.
 #define CDERR_DIALOGFAILURE 0xFFFF
 #define CDERR_STRUCTSIZE 0x0001
@@ -34,6 +36,8 @@
 #define FNERR_BUFFERTOOSMALL 0x3003
 
 DWORD CommDlgExtendedError();
+
+#include "platform/commdlg/PrintDialog.h"
 
 namespace commdlg {
 

@@ -243,6 +243,12 @@ LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void ComboBox::create(const CREATESTRUCT& create)
 {
+    // Scroll bar styles given to the box are meant for its list.
+    if (create.style & (WS_VSCROLL | WS_HSCROLL)) {
+        SetWindowLong(m_window, GWL_STYLE, create.style & ~(WS_VSCROLL | WS_HSCROLL));
+        SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+            SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     HINSTANCE instance = GetWindowInstance(m_window);
     DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | ((create.style & CBS_SORT) ? LBS_SORT : 0);
     m_list = CreateWindowEx(WS_EX_TOPMOST, DropListClassName, "", listStyle, 0, 0, std::max<int>(create.cx, 1), 1,

@@ -42,6 +42,22 @@ RECT dialogUnitsToPixels(int x, int y, int cx, int cy)
     return rect;
 }
 
+kernel::DialogItemTemplate dialogItemInPixels(
+    const char* className, const char* text, int16_t id, DWORD style, int x, int y, int width, int height)
+{
+    auto units = [](int pixels) { return static_cast<int16_t>(((pixels + 1) & ~1) / 2); };
+    kernel::DialogItemTemplate result;
+    result.className = className;
+    result.text = text;
+    result.id = id;
+    result.style = style | WS_CHILD | WS_VISIBLE;
+    result.x = units(x);
+    result.y = units(y);
+    result.cx = units(width);
+    result.cy = units(height);
+    return result;
+}
+
 Dialog::Dialog(HWND window)
     : m_window(window)
 {

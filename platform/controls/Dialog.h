@@ -93,4 +93,9 @@ private:
 // pixels, a horizontal unit a quarter and a vertical one an eighth of it.
 RECT dialogUnitsToPixels(int x, int y, int cx, int cy);
 
+// A visible child item of a dialog that the system lays out in pixels
+// (odd values rounded up to whole dialog units).
+kernel::DialogItemTemplate dialogItemInPixels(
+    const char* className, const char* text, int16_t id, DWORD style, int x, int y, int width, int height);
+
 }

@@ -1,4 +1,6 @@
 // MessageBox: a modal dialog laid out for its text, made on the fly.
+#include "platform/controls/MessageBox.h"
+
 #include "platform/controls/ControlPaint.h"
 #include "platform/controls/Dialog.h"
 #include "platform/kernel/Kernel.h"
@@ -20,10 +22,7 @@ constexpr int CaptionAllowance = 48; // the system menu box and some air
 constexpr int16_t IconId = 20;
 constexpr int16_t TextId = -1;
 
-struct Choice {
-    int id;
-    const char* text;
-};
+using Choice = MessageBoxButton;
 
 std::vector<Choice> choicesFor(UINT type)
 {
@@ -114,21 +113,6 @@ int even(int pixels)
     return (pixels + 1) & ~1;
 }
 
-kernel::DialogItemTemplate item(
-    const char* className, const char* text, int16_t id, DWORD style, int x, int y, int width, int height)
-{
-    kernel::DialogItemTemplate result;
-    result.className = className;
-    result.text = text;
-    result.id = id;
-    result.style = style | WS_CHILD | WS_VISIBLE;
-    result.x = static_cast<int16_t>(even(x) / 2);
-    result.y = static_cast<int16_t>(even(y) / 2);
-    result.cx = static_cast<int16_t>(even(width) / 2);
-    result.cy = static_cast<int16_t>(even(height) / 2);
-    return result;
-}
-
 kernel::DialogTemplate layOut(const char* text, const char* caption, const MessageBoxState& state)
 {
     kernel::DialogTemplate t;
@@ -162,8 +146,8 @@ kernel::DialogTemplate layOut(const char* text, const char* caption, const Messa
 
     if (state.icon)
         t.items.push_back(
-            item("STATIC", "", IconId, SS_ICON, Margin, Margin + (contentHeight - iconSize) / 2, iconSize, iconSize));
-    t.items.push_back(item("STATIC", text, TextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, Margin + iconPart,
+            dialogItemInPixels("STATIC", "", IconId, SS_ICON, Margin, Margin + (contentHeight - iconSize) / 2, iconSize, iconSize));
+    t.items.push_back(dialogItemInPixels("STATIC", text, TextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, Margin + iconPart,
         Margin + (contentHeight - textHeight) / 2, textWidth, textHeight));
     int x = (width - buttonsWidth) / 2;
     for (int i = 0; i < count; ++i) {
@@ -171,7 +155,7 @@ kernel::DialogTemplate layOut(const char* text, const char* caption, const Messa
         DWORD style = (choice.id == state.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
         if (i == 0)
             style |= WS_GROUP;
-        t.items.push_back(item("BUTTON", choice.text, static_cast<int16_t>(choice.id), style,
+        t.items.push_back(dialogItemInPixels("BUTTON", choice.text, static_cast<int16_t>(choice.id), style,
             x + i * (buttonWidth + ButtonGap), buttonsTop, buttonWidth, ButtonHeight));
     }
     return t;
@@ -181,9 +165,17 @@ kernel::DialogTemplate layOut(const char* text, const char* caption, const Messa
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
+    return controls::messageBoxWith(owner, text, caption, type, choicesFor(type));
+}
+
+int controls::messageBoxWith(
+    HWND owner, LPCSTR text, LPCSTR caption, UINT type, std::vector<MessageBoxButton> buttons)
+{
+    if (buttons.empty())
+        buttons = choicesFor(MB_OK);
     MessageBoxState state;
     state.type = type;
-    state.choices = choicesFor(type);
+    state.choices = std::move(buttons);
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, state.choices.size() - 1);
     state.defaultId = state.choices[defaultIndex].id;
     if (LPCSTR icon = iconFor(type))

@@ -15,6 +15,7 @@
 #include "platform/framework/CEdit.h"
 #include "platform/framework/CException.h"
 #include "platform/framework/CFile.h"
+#include "platform/framework/CFileDialog.h"
 #include "platform/framework/CFrameWnd.h"
 #include "platform/framework/CGdiObject.h"
 #include "platform/framework/CObject.h"

@@ -213,6 +213,14 @@ void ControlsTest::type(const std::string& text)
     user::runUntilIdle();
 }
 
+void ControlsTest::useScreenWithOwner()
+{
+    useScreen(640, 480);
+    m_owner = CreateWindow(
+        "ControlsTestParent", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
+    user::runUntilIdle();
+}
+
 int ControlsTest::runModal(const std::function<int()>& dialog, std::vector<std::function<void()>> steps)
 {
     int result = 0;

@@ -47,6 +47,9 @@ protected:
     HWND makeParent(int x = 0, int y = 0, int width = 200, int height = 100);
     HWND makeControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
         int id = 100, HWND parent = nullptr);
+    // A visible top-level window that owns the dialogs under test, in
+    // m_owner, at the top left of a 640 x 480 screen.
+    void useScreenWithOwner();
     std::vector<Notice>& notices();
     // The notices of one kind, in order.
     std::vector<Notice> noticesOf(UINT message);

@@ -8,10 +8,7 @@ namespace {
     protected:
         void SetUp() override
         {
-            useScreen(640, 480);
-            m_owner = CreateWindow("ControlsTestParent", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, nullptr,
-                nullptr, nullptr, nullptr);
-            user::runUntilIdle();
+            useScreenWithOwner();
         }
 
         int show(UINT type, std::vector<std::function<void()>> steps, const char* text = "Something happened.",

@@ -8,6 +8,15 @@
 
 namespace desktop::testing {
 
+int countPixels(const RgbImage& image, int left, int top, int right, int bottom, uint32_t rgb)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += image.at(x, y) == rgb;
+    return n;
+}
+
 std::optional<RgbImage> readPng(const std::string& file)
 {
     png_image image;

@@ -18,6 +18,8 @@ struct RgbImage {
 };
 
 std::optional<RgbImage> readPng(const std::string& file);
+// How many pixels of the rectangle (right and bottom excluded) have the colour.
+int countPixels(const RgbImage& image, int left, int top, int right, int bottom, uint32_t rgb);
 bool writePng(const std::string& file, const RgbImage& image);
 
 struct BmpFile {

@@ -1,12 +1,11 @@
 // Files: opening with modes and sharing, reading and writing in pieces
 // and beyond 64 KB, and failures reported as CFileException.
 #include "platform/framework/Afx.h"
+#include "tests/support/FileSizeLimit.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -194,29 +193,6 @@ std::vector<std::string> strayFiles(const std::filesystem::path& folder, const s
     return stray;
 }
 
-// Makes writes beyond `bytes` fail as on a full disk, for the life of the
-// object (the file size limit, with its signal ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_previous {};
-    sighandler_t m_handler = nullptr;
-};
-
 }
 
 TEST_F(FileTest, ACreatedFileReplacesTheOldOneOnlyWhenClosedWhole)
@@ -262,7 +238,7 @@ TEST_F(FileTest, AFailedWriteLeavesTheOldFileWholeEvenWhenClosed)
         ASSERT_TRUE(file.Open(path("full.bmp").c_str(), CFile::modeCreate | CFile::modeReadWrite));
         int cause = CFileException::none;
         {
-            FileSizeLimit limit(65536);
+            testsupport::FileSizeLimit limit(65536);
             try {
                 file.WriteHuge(picture.data(), static_cast<DWORD>(picture.size()));
             } catch (CFileException* e) {

@@ -15,7 +15,7 @@ void PrinterSession::SetUp()
 {
     m_spool = freshFolder("spool");
     std::string error;
-    ASSERT_TRUE(desktop::startDesktop({ 160, 120, 24, {}, m_spool }, error)) << error;
+    ASSERT_TRUE(desktop::startDesktop({ 640, 480, 24, {}, m_spool }, error)) << error;
 }
 
 void PrinterSession::TearDown()

@@ -675,4 +675,35 @@ TEST(ClipboardCopy, ANewCopyReplacesTheLastAndFreesIt)
     });
 }
 
+TEST(ClipboardCopy, IsSkippedSilentlyWhileAnotherProgramHoldsTheClipboard)
+{
+    OrvenSession session(640, 480);
+    session.writeIni(settingsText({ "Clipboard Copy=1" }));
+    createTestWindow("white", 0, 30, 640, 450);
+    HWND other = createTestWindow("other", 600, 440, 20, 20);
+    size_t globals = 0, bitmaps = 0;
+    session.run({
+        [&] {
+            ASSERT_TRUE(::OpenClipboard(other));
+            ::EmptyClipboard();
+            HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 8);
+            ::SetClipboardData(CF_TEXT, text);
+            globals = live(HandleKind::Global);
+            bitmaps = live(HandleKind::Bitmap);
+            postCommand(ID_CUT_OUT);
+        },
+        [] { drag(300, 300, 350, 330); },
+        [] {
+            EXPECT_FALSE(boxSays("メモリが不足です")) << "the user is not told";
+            pressButton(dialog().m_hWnd, "終了");
+        },
+        [&] {
+            EXPECT_EQ(user::Clipboard::the().formats(), std::vector<UINT> { CF_TEXT });
+            EXPECT_EQ(live(HandleKind::Global), globals);
+            EXPECT_EQ(live(HandleKind::Bitmap), bitmaps);
+            ::CloseClipboard();
+        },
+    });
+}
+
 }

@@ -72,6 +72,9 @@ public:
     std::vector<ToolBarElement> elements() const;
 
     BOOL saveSettings() { return m_frame.SaveSettings(); }
+    // The whole-screen snapshot and save, called as their command calls them.
+    HGLOBAL captureScreen() { return m_frame.CaptureScreen(); }
+    BOOL saveScreen() { return m_frame.SaveScreen(); }
     void postStripCommand(int16_t x) { m_frame.PostStripCommand(x); }
 
     // Settings the dialogs will change, for cases that need them now.

@@ -250,6 +250,8 @@ HandleCounts handleCounts()
     counts.bitmap = table.liveCount(kernel::HandleKind::Bitmap);
     counts.region = table.liveCount(kernel::HandleKind::Region);
     counts.window = table.liveCount(kernel::HandleKind::Window);
+    counts.palette = table.liveCount(kernel::HandleKind::Palette);
+    counts.global = table.liveCount(kernel::HandleKind::Global);
     return counts;
 }
 

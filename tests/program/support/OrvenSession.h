@@ -88,7 +88,7 @@ int countPixels(int left, int top, int right, int bottom, uint32_t rgb);
 
 // Live objects of the session by kind, for leak checks.
 struct HandleCounts {
-    size_t dc = 0, pen = 0, brush = 0, bitmap = 0, region = 0, window = 0;
+    size_t dc = 0, pen = 0, brush = 0, bitmap = 0, region = 0, window = 0, palette = 0, global = 0;
     bool operator==(const HandleCounts&) const = default;
 };
 HandleCounts handleCounts();

@@ -1,0 +1,43 @@
+// The host's clipboard, fed from the session's: while a windowed session
+// runs, the CF_DIB on the session's clipboard is offered to the programs of
+// the host's desktop as an image/png. A tool of the desktop owns the offer
+// (wl-copy on Wayland, xclip on X11), started with an argument vector and
+// fed the PNG on its standard input; the session ends it when the session's
+// clipboard changes again and when the session ends.
+#pragma once
+
+#include "desktop/SessionOptions.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace desktop {
+
+class HostClipboard {
+public:
+    // None when the environment names no display to offer it on.
+    static std::unique_ptr<HostClipboard> forEnvironment(const EnvironmentLookup& environment, std::ostream& err);
+    ~HostClipboard();
+    HostClipboard(const HostClipboard&) = delete;
+    HostClipboard& operator=(const HostClipboard&) = delete;
+
+    // Offers the session's CF_DIB now, or withdraws the offer when the
+    // session's clipboard holds none.
+    void update();
+
+private:
+    HostClipboard(std::string toolName, std::vector<std::string> command, std::ostream& err);
+    void offer(const std::vector<uint8_t>& png);
+    void withdraw();
+
+    std::string m_toolName;
+    std::vector<std::string> m_command; // empty when the tool is not installed
+    std::ostream& m_err;
+    pid_t m_server = -1;
+    bool m_toldMissing = false;
+};
+
+}
