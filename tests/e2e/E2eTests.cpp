@@ -502,9 +502,13 @@ namespace {
     // display, never to one on another.
     TEST_F(EndToEnd, ASecondStartOnAnotherDisplayStartsASessionThere)
     {
-        XvfbDisplay first;
-        XvfbDisplay other;
-        ASSERT_FALSE(first.name().empty() || other.name().empty()) << "Xvfb did not start";
+        std::string error;
+        auto firstDisplay = XvfbDisplay::start(320, 240, WindowManager::None, error);
+        ASSERT_TRUE(firstDisplay) << error;
+        auto otherDisplay = XvfbDisplay::start(320, 240, WindowManager::None, error);
+        ASSERT_TRUE(otherDisplay) << error;
+        const XvfbDisplay& first = *firstDisplay;
+        const XvfbDisplay& other = *otherDisplay;
         fs::create_directories(m_dir / "run");
         fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
         auto on = [&](const XvfbDisplay& display) {
