@@ -17,8 +17,9 @@ namespace desktop {
 
 class FrameCollector;
 class HandoverListener;
-class SdlFrontEnd;
 class HostClipboard;
+class ProgramsAtStart;
+class SdlFrontEnd;
 
 class DesktopSession {
 public:
@@ -31,8 +32,10 @@ public:
 private:
     // Each gives the exit status when the run stops there.
     std::optional<int> checkWhatToStart();
+    std::optional<int> connectToTheDisplay();
     std::optional<int> handOverToARunningSession();
     std::optional<int> openFrontEnd();
+    int cannotOpenAWindow(const std::string& error);
     bool openWindow(SdlFrontEnd& frontEnd, std::string& error);
     void play();
     bool windowed() const { return !m_options.headless; }
@@ -49,7 +52,6 @@ private:
     // someone watches.
     void watch(DWORD milliseconds);
     bool endSession();
-    void startDefaultProgram();
     bool everyProgramEnded() const;
     int fail(const std::string& message);
 
@@ -57,11 +59,14 @@ private:
     EnvironmentLookup m_environment;
     std::ostream& m_out;
     std::ostream& m_err;
+    std::unique_ptr<SdlFrontEnd> m_display; // until its window opens and it becomes the front end
+    std::string m_displayIdentity;
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<FrameCollector> m_frames;
     std::unique_ptr<script::Script> m_script;
     std::unique_ptr<script::ScriptPlayer> m_player;
     std::unique_ptr<HandoverListener> m_listener;
+    std::unique_ptr<ProgramsAtStart> m_starting;
     std::unique_ptr<HostClipboard> m_hostClipboard;
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;

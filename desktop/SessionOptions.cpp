@@ -1,6 +1,7 @@
 #include "desktop/SessionOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <unistd.h>
@@ -164,6 +165,10 @@ std::optional<SessionOptions> parseSessionOptions(
                 return std::nullopt;
             if (value.empty()) {
                 error = "option --script needs a file, or - for standard input";
+                return std::nullopt;
+            }
+            if (std::error_code ignored; value != "-" && std::filesystem::is_directory(value, ignored)) {
+                error = "--script " + value + " is a folder; it needs a script file";
                 return std::nullopt;
             }
             options.script = value;

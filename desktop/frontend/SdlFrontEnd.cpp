@@ -157,6 +157,12 @@ SdlFrontEnd::~SdlFrontEnd()
     SDL_Quit();
 }
 
+std::string SdlFrontEnd::videoDriver() const
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
 bool SdlFrontEnd::monitorSize(int& width, int& height) const
 {
     SDL_Rect usable;
