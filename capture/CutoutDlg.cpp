@@ -1,5 +1,6 @@
 #include "capture/CutoutDlg.h"
 
+#include "capture/BitmapFile.h"
 #include "capture/PackedDib.h"
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CDC.h"
@@ -313,11 +314,15 @@ BOOL CCutoutDlg::HasPicture()
     return FALSE;
 }
 
+// The dialog keeps its picture whatever becomes of the file.
 void CCutoutDlg::OnSave()
 {
     if (!HasPicture())
         return;
-    // Saving the region as a bitmap file comes with the bitmap file writer.
+    auto* lpbi = static_cast<BITMAPINFOHEADER*>(::GlobalLock(m_hDIB));
+    DWORD dwDIBBytes = lpbi->biSizeImage + m_dwHeaderSize;
+    ::GlobalUnlock(m_hDIB);
+    SaveBitmapFile("orvencut.bmp", this, m_hDIB, dwDIBBytes, m_dwHeaderSize);
 }
 
 void CCutoutDlg::OnPrint()

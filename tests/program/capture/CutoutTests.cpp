@@ -7,12 +7,16 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Clipboard.h"
 #include "res/resource.h"
+#include "tests/program/capture/BitmapReader.h"
+#include "tests/program/capture/SaveDialogTest.h"
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
 #include "tests/program/support/TestWindow.h"
 #include "tests/support/SessionHelpers.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orventest;
 using kernel::HandleKind;
@@ -702,6 +706,82 @@ TEST(ClipboardCopy, IsSkippedSilentlyWhileAnotherProgramHoldsTheClipboard)
             EXPECT_EQ(live(HandleKind::Global), globals);
             EXPECT_EQ(live(HandleKind::Bitmap), bitmaps);
             ::CloseClipboard();
+        },
+    });
+}
+
+// ---- saving ----
+
+class SaveRegion : public SaveDialogTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(SaveRegion, WritesTheRegionThatImageMagickReadsBackAndKeepsThePicture)
+{
+    int depth = GetParam();
+    OrvenSession session(640, 480, depth);
+    createTestWindow("white", 0, 30, 640, 450);
+    createTestWindow("red", 150, 220, 100, 40, { .color = colorref(kRed) });
+    createTestWindow("blue", 250, 180, 30, 60, { .color = colorref(kBlue) });
+    std::vector<uint32_t> before;
+    std::string file = path("region.BMP");
+    session.run({
+        [] { postCommand(ID_CUT_OUT); },
+        [&] {
+            before = screenArea(100, 200, 300, 300);
+            drag(300, 300, 100, 200);
+        },
+        [] { pressButton(dialog().m_hWnd, "保存"); },
+        [&] {
+            EXPECT_EQ(activeTitle(), "名前を付けて保存");
+            char name[64] = {};
+            ::GetDlgItemText(::GetActiveWindow(), 1152, name, sizeof name);
+            EXPECT_STREQ(name, "orvencut.bmp");
+            typeName(path("region"));
+        },
+        [&] {
+            CCutoutDlg& dlg = dialog();
+            EXPECT_NE(dlg.m_hDIB, nullptr) << "the dialog keeps its picture";
+            EXPECT_EQ(::GlobalFlags(dlg.m_hDIB) & GMEM_LOCKCOUNT, 0u);
+            pressButton(dlg.m_hWnd, "終了");
+        },
+    });
+    std::vector<uint8_t> bytes = fileBytes(file);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(littleEndian32(bytes, 2), bytes.size());
+    EXPECT_EQ(littleEndian32(bytes, 10), depth == 8 ? 54u + 1024u : 54u);
+    EXPECT_EQ(bytes.size(), (depth == 8 ? 54u + 1024u + 200u * 100u : 54u + 600u * 100u));
+    auto picture = readWithImageMagick(file);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 200);
+    EXPECT_EQ(picture->height, 100);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += picture->at(x, y) != before[size_t(y) * 200 + x];
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrueColourAndPalette, SaveRegion, ::testing::Values(24, 8),
+    [](const auto& info) { return "depth" + std::to_string(info.param); });
+
+TEST_F(SaveRegion, CancelledWritesNothingAndTheDialogStaysWithItsPicture)
+{
+    OrvenSession session(640, 480);
+    createTestWindow("white", 0, 30, 640, 450);
+    session.run({
+        [] { postCommand(ID_CUT_OUT); },
+        [] { drag(300, 300, 100, 200); },
+        [] { pressButton(dialog().m_hWnd, "保存"); },
+        [] {
+            EXPECT_EQ(activeTitle(), "名前を付けて保存");
+            key(VK_ESCAPE);
+        },
+        [&] {
+            CCutoutDlg& dlg = dialog();
+            EXPECT_NE(dlg.m_hDIB, nullptr);
+            EXPECT_TRUE(std::filesystem::is_empty(m_dir)) << "nothing written";
+            pressButton(dlg.m_hWnd, "終了");
         },
     });
 }
