@@ -244,7 +244,8 @@ bool SdlFrontEnd::handleWindowKey(const SDL_Event& event)
         return false;
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
         bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN;
-        SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            SDL_Log("cannot switch the whole monitor: %s", SDL_GetError());
         placeScreen();
     }
     return true;

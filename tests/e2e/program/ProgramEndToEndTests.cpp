@@ -298,3 +298,83 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
 }
 
 }
+
+namespace {
+
+const JsonValue* childWithId(const JsonValue& window, int64_t id)
+{
+    for (const auto& child : window["children"].asArray()) {
+        if (child["ctrl"].asInt() == id)
+            return &child;
+    }
+    return nullptr;
+}
+
+TEST_F(ProgramEndToEnd, TheColourChosenFromTheBasicColoursDrawsTheNextStroke)
+{
+    writeIni("[Settings]\r\nStarting Button=2\r\n");
+    play("color_choice.orv");
+    JsonValue open = dump("open.json");
+    const JsonValue* dialog = windowTitled(open, "色の設定");
+    ASSERT_TRUE(dialog);
+    const JsonValue* basic = childWithId(*dialog, 720);
+    ASSERT_TRUE(basic);
+    EXPECT_EQ((*basic)["class"].asString(), "ColorGrid");
+    ASSERT_EQ((*basic)["items"].asArray().size(), 48u);
+    EXPECT_EQ((*basic)["items"][8].asString(), "FF0000");
+    EXPECT_EQ((*basic)["items"][(*basic)["selected"].asInt()].asString(), "000000");
+    EXPECT_EQ((*childWithId(*dialog, 721))["items"].asArray().size(), 16u);
+
+    JsonValue chosen = dump("chosen.json");
+    const JsonValue* after = windowTitled(chosen, "色の設定");
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*childWithId(*after, 720))["selected"].asInt(), 8);
+    EXPECT_EQ((*childWithId(*after, 706))["text"].asString(), "255");
+    EXPECT_EQ((*childWithId(*after, 707))["text"].asString(), "0");
+
+    EXPECT_FALSE(windowTitled(dump("after.json"), "色の設定"));
+    EXPECT_EQ(shot("red.png").at(300, 300), 0xFF0000u);
+}
+
+TEST_F(ProgramEndToEnd, TheWidthDialogRefusesWhatIsOutOfRangeAndDrawsWithWhatItTakes)
+{
+    writeIni("[Settings]\r\nStarting Button=1\r\n");
+    play("pen_width.orv");
+    JsonValue refused = dump("refused.json");
+    const JsonValue* box = windowTitled(refused, "Windows アプリケーション ORVEN");
+    ASSERT_TRUE(box);
+    bool shown = false;
+    for (const auto& child : (*box)["children"].asArray())
+        shown = shown || child["text"].asString() == "1 から 64 迄の整数を入力してください。";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(windowTitled(refused, "ペンの太さ"));
+
+    RgbImage wide = shot("wide.png");
+    int inked = 0;
+    for (int y = 280; y < 320; ++y)
+        inked += wide.at(300, y) == 0x000000u;
+    EXPECT_NEAR(inked, 12, 1);
+}
+
+TEST_F(ProgramEndToEnd, TheOperationDialogPlacesTheStripAndEndsTheProgramSavingFirst)
+{
+    play("operation.orv");
+    JsonValue open = dump("open.json");
+    const JsonValue* dialog = windowTitled(open, "ORVEN の 操作");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ((*childWithId(*dialog, 163))["scroll"]["max"].asInt(), 640);
+
+    JsonValue placed = dump("placed.json");
+    const JsonValue* strip = windowTitled(placed, "ORVEN");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(integersOf((*strip)["rect"]), (std::vector<int64_t> { 554, 0, 640, 24 }));
+
+    JsonValue ended = dump("ended.json");
+    EXPECT_FALSE(windowTitled(ended, "ORVEN"));
+    std::ifstream file(m_dir / "windows" / "ORVEN.INI");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Position=640\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Starting Button=64\r\n"), std::string::npos) << text;
+}
+
+}
