@@ -3,6 +3,7 @@
 #include "tests/desktop/ImageFiles.h"
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/OrvenProcess.h"
+#include "tests/program/capture/BitmapReader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,19 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
     int left = static_cast<int>(frame[0]), top = static_cast<int>(frame[1]);
     EXPECT_EQ(countPixels(shown, left + 50, top + 50, left + 150, top + 100, 0xFF0000), 100 * 50);
     EXPECT_EQ(countPixels(shown, left + 1, top + 1, left + 50, top + 50, 0x808080), 49 * 49);
+
+    // Saved from the dialog, which stays open with its picture.
+    EXPECT_TRUE(windowTitled(dump("saved.json"), "切り取り画面の処理"));
+    auto saved = orventest::readWithImageMagick((m_dir / "region.BMP").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 300);
+    EXPECT_EQ(saved->height, 150);
+    int red = 0;
+    for (uint32_t pixel : saved->pixels)
+        red += pixel == 0xFF0000;
+    EXPECT_EQ(red, 100 * 50);
+    EXPECT_EQ(saved->at(50, 50), 0xFF0000u);
+    EXPECT_EQ(saved->at(49, 49), 0x808080u);
 
     JsonValue badZoom = dump("badzoom.json");
     EXPECT_TRUE(windowTitled(badZoom, "切り取り画面の処理")) << "a zoom of 5 keeps the dialog open";
