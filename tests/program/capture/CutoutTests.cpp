@@ -465,9 +465,11 @@ int previewPixelsWrong(CCutoutDlg& dlg, int columnFrom, int columnTo, int rowFro
     return wrong;
 }
 
-TEST(Preview, ScrollsThroughARegionLargerThanItsFrame)
+class Preview : public ::testing::TestWithParam<int> { };
+
+TEST_P(Preview, ScrollsThroughARegionLargerThanItsFrame)
 {
-    OrvenSession session(640, 480);
+    OrvenSession session(640, 480, GetParam());
     createTestWindow("white", 0, 30, 640, 450);
     createQuadrants();
     const std::vector<ScrollStep> steps = {
@@ -528,6 +530,9 @@ TEST(Preview, ScrollsThroughARegionLargerThanItsFrame)
         [] { EXPECT_EQ(findDialog(), nullptr); },
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(TrueColourAndPalette, Preview, ::testing::Values(24, 8),
+    [](const auto& info) { return "depth" + std::to_string(info.param); });
 
 // ---- the zoom field and the ways out ----
 
