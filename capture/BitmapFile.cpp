@@ -15,10 +15,15 @@ BitmapFileResult SaveBitmapFile(
 {
     if (dlg.DoModal() != IDOK)
         return BitmapFileResult::Cancelled;
+    return WriteBitmapFile(dlg.GetPathName(), pWaiter, hDIB, dwDIBBytes, dwHeaderBytes);
+}
 
+BitmapFileResult WriteBitmapFile(
+    LPCSTR lpszPathName, CCmdTarget* pWaiter, HGLOBAL hDIB, DWORD dwDIBBytes, DWORD dwHeaderBytes)
+{
     CFile file;
     CFileException fileException;
-    if (!file.Open(dlg.GetPathName(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
             &fileException)) {
         AfxMessageBox("ファイルが開けません", MB_ICONINFORMATION, 0);
         return BitmapFileResult::Failed;

@@ -24,6 +24,11 @@ public:
 BitmapFileResult SaveBitmapFile(
     CBitmapFileDialog& dlg, CCmdTarget* pWaiter, HGLOBAL hDIB, DWORD dwDIBBytes, DWORD dwHeaderBytes);
 
-// The same with a dialog made for `lpszDefaultName` ("orvencut.bmp").
+// The writing alone, to `lpszPathName`.
+BitmapFileResult WriteBitmapFile(
+    LPCSTR lpszPathName, CCmdTarget* pWaiter, HGLOBAL hDIB, DWORD dwDIBBytes, DWORD dwHeaderBytes);
+
+// The dialog and the writing, with a dialog made for `lpszDefaultName`
+// ("orvencut.bmp").
 BitmapFileResult SaveBitmapFile(
     LPCSTR lpszDefaultName, CCmdTarget* pWaiter, HGLOBAL hDIB, DWORD dwDIBBytes, DWORD dwHeaderBytes);

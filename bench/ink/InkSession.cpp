@@ -55,13 +55,13 @@ namespace {
 
 }
 
-InkSession::InkSession(const std::vector<std::string>& settings)
+InkSession::InkSession(const std::vector<std::string>& settings, int depth)
 {
     m_windowsDirectory = makeWindowsDirectory(m_error);
     if (m_windowsDirectory.empty())
         return;
     writeSettings(m_windowsDirectory, settings);
-    if (!desktop::startDesktop({ kScreenWidth, kScreenHeight, kScreenDepth, m_windowsDirectory }, m_error))
+    if (!desktop::startDesktop({ kScreenWidth, kScreenHeight, depth, m_windowsDirectory }, m_error))
         return;
     m_started = true;
     startTestWindows();

@@ -23,7 +23,7 @@ constexpr int kTestWindows = 20;
 class InkSession {
 public:
     // `settings` are lines of the section "Settings" of ORVEN.INI.
-    explicit InkSession(const std::vector<std::string>& settings);
+    explicit InkSession(const std::vector<std::string>& settings, int depth = kScreenDepth);
     ~InkSession();
     InkSession(const InkSession&) = delete;
     InkSession& operator=(const InkSession&) = delete;

@@ -97,6 +97,11 @@ public:
             }
             return;
         }
+        if (m_native && m_surface.format() == PixelFormat::Indexed8) {
+            // The palette's indices are the DIB's: the row goes out as it is.
+            std::memcpy(out, m_surface.row<uint8_t>(y), size_t(width));
+            return;
+        }
         withPixelUnit(m_surface.format(), [&]<class Unit>(Unit*) {
             const Unit* row = m_surface.row<Unit>(y);
             for (int x = 0; x < width; ++x)

@@ -244,17 +244,14 @@ TEST_F(ProgramEndToEnd, WhiteboardCoversTheInkAndClosingLeavesNoTrace)
     EXPECT_FALSE(end["programs"][1]["running"].asBool());
 }
 
-
-// A control of a dialog in the dump by its id.
-const JsonValue& control(const JsonValue& window, int64_t id)
+// The child of a window dump with control id `id`, or null.
+const JsonValue* control(const JsonValue& window, int64_t id)
 {
     for (const auto& child : window["children"].asArray()) {
         if (child["ctrl"].asInt() == id)
-            return child;
+            return &child;
     }
-    static const JsonValue none;
-    ADD_FAILURE() << "no control " << id;
-    return none;
+    return nullptr;
 }
 
 TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
@@ -270,14 +267,14 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
     EXPECT_EQ(open["clipboard"][0].asString(), "CF_DIB");
     EXPECT_EQ(open["clipboard"][1].asString(), "CF_BITMAP");
     // 300 x 150 in a frame of 220 x 160: only the horizontal bar shows.
-    const JsonValue& horizontal = control(*dialog, 168);
+    const JsonValue& horizontal = *control(*dialog, 168);
     EXPECT_TRUE(horizontal["visible"].asBool());
     EXPECT_EQ(horizontal["scroll"]["max"].asInt(), 80);
-    EXPECT_FALSE(control(*dialog, 169)["visible"].asBool());
-    EXPECT_EQ(control(*dialog, 170)["text"].asString(), "100");
+    EXPECT_FALSE((*control(*dialog, 169))["visible"].asBool());
+    EXPECT_EQ((*control(*dialog, 170))["text"].asString(), "100");
 
     // The region from 150, 150 holds the red window at its 50, 50.
-    std::vector<int64_t> frame = integersOf(control(*dialog, 165)["rect"]);
+    std::vector<int64_t> frame = integersOf((*control(*dialog, 165))["rect"]);
     ASSERT_EQ(frame.size(), 4u);
     RgbImage shown = shot("open.png");
     int left = static_cast<int>(frame[0]), top = static_cast<int>(frame[1]);
@@ -311,19 +308,6 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
         << "no band is left on the screen";
 }
 
-}
-
-namespace {
-
-const JsonValue* childWithId(const JsonValue& window, int64_t id)
-{
-    for (const auto& child : window["children"].asArray()) {
-        if (child["ctrl"].asInt() == id)
-            return &child;
-    }
-    return nullptr;
-}
-
 TEST_F(ProgramEndToEnd, TheColourChosenFromTheBasicColoursDrawsTheNextStroke)
 {
     writeIni("[Settings]\r\nStarting Button=2\r\n");
@@ -331,20 +315,20 @@ TEST_F(ProgramEndToEnd, TheColourChosenFromTheBasicColoursDrawsTheNextStroke)
     JsonValue open = dump("open.json");
     const JsonValue* dialog = windowTitled(open, "色の設定");
     ASSERT_TRUE(dialog);
-    const JsonValue* basic = childWithId(*dialog, 720);
+    const JsonValue* basic = control(*dialog, 720);
     ASSERT_TRUE(basic);
     EXPECT_EQ((*basic)["class"].asString(), "ColorGrid");
     ASSERT_EQ((*basic)["items"].asArray().size(), 48u);
     EXPECT_EQ((*basic)["items"][8].asString(), "FF0000");
     EXPECT_EQ((*basic)["items"][(*basic)["selected"].asInt()].asString(), "000000");
-    EXPECT_EQ((*childWithId(*dialog, 721))["items"].asArray().size(), 16u);
+    EXPECT_EQ((*control(*dialog, 721))["items"].asArray().size(), 16u);
 
     JsonValue chosen = dump("chosen.json");
     const JsonValue* after = windowTitled(chosen, "色の設定");
     ASSERT_TRUE(after);
-    EXPECT_EQ((*childWithId(*after, 720))["selected"].asInt(), 8);
-    EXPECT_EQ((*childWithId(*after, 706))["text"].asString(), "255");
-    EXPECT_EQ((*childWithId(*after, 707))["text"].asString(), "0");
+    EXPECT_EQ((*control(*after, 720))["selected"].asInt(), 8);
+    EXPECT_EQ((*control(*after, 706))["text"].asString(), "255");
+    EXPECT_EQ((*control(*after, 707))["text"].asString(), "0");
 
     EXPECT_FALSE(windowTitled(dump("after.json"), "色の設定"));
     EXPECT_EQ(shot("red.png").at(300, 300), 0xFF0000u);
@@ -376,7 +360,7 @@ TEST_F(ProgramEndToEnd, TheOperationDialogPlacesTheStripAndEndsTheProgramSavingF
     JsonValue open = dump("open.json");
     const JsonValue* dialog = windowTitled(open, "ORVEN の 操作");
     ASSERT_TRUE(dialog);
-    EXPECT_EQ((*childWithId(*dialog, 163))["scroll"]["max"].asInt(), 640);
+    EXPECT_EQ((*control(*dialog, 163))["scroll"]["max"].asInt(), 640);
 
     JsonValue placed = dump("placed.json");
     const JsonValue* strip = windowTitled(placed, "ORVEN");
@@ -389,6 +373,85 @@ TEST_F(ProgramEndToEnd, TheOperationDialogPlacesTheStripAndEndsTheProgramSavingF
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Position=640\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Starting Button=64\r\n"), std::string::npos) << text;
+}
+
+bool hasChildText(const JsonValue& window, const std::string& text)
+{
+    for (const auto& child : window["children"].asArray()) {
+        if (child["text"].asString() == text)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ProgramEndToEnd, SavesTheScreenThroughTheSaveDialog)
+{
+    writeIni("[Settings]\r\nStarting Button=8\r\n");
+    play("save_screen.orv");
+
+    JsonValue open = dump("dialog.json");
+    const JsonValue* dialog = windowTitled(open, "名前を付けて保存");
+    ASSERT_TRUE(dialog);
+    const JsonValue* name = control(*dialog, 1152);
+    ASSERT_TRUE(name);
+    EXPECT_EQ((*name)["text"].asString(), "orven.bmp");
+    EXPECT_TRUE((*name)["focused"].asBool());
+    EXPECT_EQ(integersOf((*name)["selection"]), (std::vector<int64_t> { 0, 9 }));
+    EXPECT_EQ((*control(*dialog, 1088))["text"].asString(), m_dir.string());
+    EXPECT_EQ((*control(*dialog, 1120))["items"].size(), 0u) << "before.png is no bitmap file";
+    EXPECT_EQ((*control(*dialog, 1121))["items"][1].asString(), "windows");
+    const JsonValue& types = *control(*dialog, 1136);
+    EXPECT_EQ(types["items"][0].asString(), "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)");
+    EXPECT_EQ(types["selected"].asInt(), 0);
+    EXPECT_EQ((*control(*dialog, 1))["text"].asString(), "OK");
+    EXPECT_EQ((*control(*dialog, 2))["text"].asString(), "ｷｬﾝｾﾙ");
+
+    // The file, read by ImageMagick, is the screen as it was, without the strip.
+    JsonValue saved = dump("saved.json");
+    EXPECT_FALSE(windowTitled(saved, "名前を付けて保存"));
+    RgbImage before = shot("before.png");
+    auto picture = orventest::readWithImageMagick((m_dir / "shot.BMP").string());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 480);
+    int differing = 0;
+    for (int y = 24; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            differing += picture->at(x, y) != before.at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(picture->at(20, 10), 0x3060A0u);
+    EXPECT_EQ(picture->at(450, 350), 0xF0C000u);
+    EXPECT_EQ(fs::file_size(m_dir / "shot.BMP"), 54u + 640 * 480 * 3);
+
+    JsonValue prompt = dump("prompt.json");
+    const JsonValue* question = windowTitled(prompt, "名前を付けて保存");
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(hasChildText(*question, (m_dir / "shot.BMP").string() + " は既に存在します。\n上書きしますか?"));
+    EXPECT_TRUE(hasChildText(*question, "はい"));
+    EXPECT_TRUE(hasChildText(*question, "いいえ"));
+
+    JsonValue cancelled = dump("cancelled.json");
+    EXPECT_FALSE(windowTitled(cancelled, "名前を付けて保存"));
+    for (const auto& [kind, count] : saved["handles"].asObject())
+        EXPECT_EQ(cancelled["handles"][kind].asInt(), count.asInt()) << kind << ": the second snapshot was released";
+    EXPECT_EQ(fs::file_size(m_dir / "shot.BMP"), 54u + 640 * 480 * 3);
+}
+
+TEST_F(ProgramEndToEnd, AFileThatCannotBeWrittenIsReported)
+{
+    writeIni("[Settings]\r\nStarting Button=8\r\n");
+    fs::create_symlink("/dev/full", m_dir / "full.bmp");
+    play("save_full_disk.orv");
+    JsonValue message = dump("message.json");
+    const JsonValue* box = windowTitled(message, "Windows アプリケーション ORVEN");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(hasChildText(*box, "ファイルに書き込めません"));
+    JsonValue after = dump("after.json");
+    EXPECT_FALSE(windowTitled(after, "Windows アプリケーション ORVEN"));
+    EXPECT_TRUE((*windowTitled(after, "ORVEN"))["enabled"].asBool());
+    EXPECT_EQ(after["handles"]["global"].asInt(), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "full.bmp"));
 }
 
 }
