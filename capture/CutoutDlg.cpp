@@ -2,6 +2,7 @@
 
 #include "capture/BitmapFile.h"
 #include "capture/PackedDib.h"
+#include "capture/PrintPage.h"
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CDataExchange.h"
@@ -352,11 +353,12 @@ void CCutoutDlg::OnSave()
     SaveBitmapFile("orvencut.bmp", this, m_hDIB, dwDIBBytes, m_dwHeaderSize);
 }
 
+// A zoom that fails validation has been reported and has the focus.
 void CCutoutDlg::OnPrint()
 {
-    if (!HasPicture())
+    if (!HasPicture() || !UpdateData(TRUE))
         return;
-    // Printing the region with its zoom comes with the printing of pictures.
+    PrintCutout(m_hDIB, m_nZoom);
 }
 
 void CCutoutDlg::OnDestroy()

@@ -5,10 +5,13 @@
 #include "platform/gdi/Dib.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/printer/PrintedDocuments.h"
+#include "platform/printer/Printers.h"
 #include "platform/user/Clipboard.h"
 #include "res/resource.h"
 #include "tests/program/capture/BitmapReader.h"
 #include "tests/program/capture/SaveDialogTest.h"
+#include "tests/printer/PdfTools.h"
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
 #include "tests/program/support/TestWindow.h"
@@ -789,6 +792,115 @@ TEST_F(SaveRegion, CancelledWritesNothingAndTheDialogStaysWithItsPicture)
             pressButton(dlg.m_hWnd, "終了");
         },
     });
+}
+
+// ---- printing ----
+
+// A page of 480 x 660 printer pixels at 60 dpi: the region goes a
+// sixteenth of the width, 30 pixels, in from the top left.
+class PrintRegion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_spool = printertest::freshFolder("cutout-spool");
+        printer::startPrinting({ m_spool });
+        printer::addPrinter({ .name = "Page", .width = 480, .height = 660, .dpiX = 60, .dpiY = 60 });
+    }
+    void TearDown() override
+    {
+        printer::endPrinting();
+        std::filesystem::remove_all(m_spool);
+    }
+
+    // The cut-out dialog on 200 x 100 pixels at 100, 200 whose red part is
+    // at 50, 20 of the region, with the zoom field holding `zoom`; the
+    // steps that follow the press of "印刷".
+    void printRegion(const char* zoom, std::vector<Step> steps)
+    {
+        OrvenSession session(640, 480);
+        createTestWindow("white", 0, 30, 640, 450);
+        createTestWindow("red", 150, 220, 100, 40, { .color = colorref(kRed) });
+        std::vector<Step> run {
+            [] { postCommand(ID_CUT_OUT); },
+            [] { drag(300, 300, 100, 200); },
+            [zoom] {
+                ::SetDlgItemText(dialog().m_hWnd, IDC_ZOOM, zoom);
+                pressButton(dialog().m_hWnd, "印刷");
+            },
+        };
+        run.insert(run.end(), steps.begin(), steps.end());
+        run.push_back([] {
+            EXPECT_NE(dialog().m_hDIB, nullptr) << "the dialog keeps its picture";
+            pressButton(dialog().m_hWnd, "終了");
+        });
+        session.run(run);
+    }
+
+    static std::string activeTitle()
+    {
+        char title[64] = {};
+        ::GetWindowText(::GetActiveWindow(), title, sizeof title);
+        return title;
+    }
+
+    std::string m_spool;
+};
+
+TEST_F(PrintRegion, PrintsTheRegionOnePixelLargerAtZoom100)
+{
+    printRegion("100", {
+                           [] {
+                               EXPECT_EQ(activeTitle(), "印刷");
+                               pressButton(::GetActiveWindow(), "OK");
+                           },
+                       });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    const gdi::DeviceCall& call = documents[0].calls[0].call;
+    EXPECT_STREQ(call.name, "StretchDIBits");
+    EXPECT_EQ(call.dest, (std::array { 30, 30, 201, 101 }));
+    EXPECT_EQ(call.source, (std::array { 0, 0, 200, 100 }));
+    EXPECT_EQ(call.stretchMode, COLORONCOLOR);
+
+    ASSERT_TRUE(documents[0].file);
+    auto page = printertest::renderPage(*documents[0].file, 1, 60, 60);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->at(30 + 50 + 2, 30 + 20 + 2), kRed);
+    EXPECT_EQ(page->at(30 + 149 - 2, 30 + 59 - 2), kRed);
+    EXPECT_EQ(page->at(30 + 10, 30 + 10), 0xFFFFFFu);
+    EXPECT_EQ(page->at(30 + 160, 30 + 20 + 2), 0xFFFFFFu);
+}
+
+TEST_F(PrintRegion, PrintsAtTheZoomOfTheField)
+{
+    printRegion("250", { [] { pressButton(::GetActiveWindow(), "OK"); } });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 30, 30, 500, 250 }));
+}
+
+TEST_F(PrintRegion, ABadZoomIsReportedBeforeThePrintDialog)
+{
+    printRegion("5", {
+                         [] {
+                             EXPECT_EQ(activeTitle(), "Windows アプリケーション ORVEN");
+                             EXPECT_TRUE(boxSays("10 から 999 迄の整数を入力してください。"));
+                             key(VK_RETURN);
+                         },
+                         [] {
+                             EXPECT_EQ(activeTitle(), kDialogTitle);
+                             ::SetDlgItemText(dialog().m_hWnd, IDC_ZOOM, "100");
+                         },
+                     });
+    EXPECT_TRUE(printer::printedDocuments().empty());
+}
+
+TEST_F(PrintRegion, CancelledPrintsNothing)
+{
+    printRegion("100", { [] { pressButton(::GetActiveWindow(), "ｷｬﾝｾﾙ"); } });
+    EXPECT_TRUE(printer::printedDocuments().empty());
 }
 
 }
