@@ -881,6 +881,36 @@ TEST_F(PrintRegion, PrintsAtTheZoomOfTheField)
     EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 30, 30, 500, 250 }));
 }
 
+TEST_F(PrintRegion, ThePrintersScaleOverridesTheField)
+{
+    printRegion("250", {
+                           [] { pressButton(::GetActiveWindow(), "設定(S)..."); },
+                           [] {
+                               ::SetDlgItemText(::GetActiveWindow(), 1155, "50");
+                               pressButton(::GetActiveWindow(), "OK");
+                           },
+                           [] { pressButton(::GetActiveWindow(), "OK"); },
+                       });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 30, 30, 100, 50 }));
+}
+
+TEST_F(PrintRegion, ARegionWiderThanThePageIsSqueezedWhole)
+{
+    // 160 wide: 10 in, at most 150 wide.
+    printer::endPrinting();
+    printer::startPrinting({ m_spool });
+    printer::addPrinter({ .name = "Narrow", .width = 160, .height = 660, .dpiX = 20, .dpiY = 20 });
+    printRegion("100", { [] { pressButton(::GetActiveWindow(), "OK"); } });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 10, 10, 151, 101 }));
+    EXPECT_EQ(documents[0].calls[0].call.source, (std::array { 0, 0, 200, 100 }));
+}
+
 TEST_F(PrintRegion, ABadZoomIsReportedBeforeThePrintDialog)
 {
     printRegion("5", {
