@@ -44,13 +44,13 @@ protected:
     // A headless 640 x 480 session on the script with its own Windows
     // directory and spool folder; the script's files land in the test's
     // folder.
-    void play(const std::string& name)
+    void play(const std::string& name, const std::vector<std::string>& options = {})
     {
         std::string script = std::string(ORVEN_PROGRAM_E2E_SCRIPTS) + "/" + name;
-        RunResult result = desktop::testing::runOrven(
-            { "--headless", "--screen", "640x480", "--windir", (m_dir / "windows").string(), "--spool",
-                (m_dir / "spool").string(), "--script", script },
-            m_dir.string());
+        std::vector<std::string> arguments = { "--headless", "--screen", "640x480", "--windir",
+            (m_dir / "windows").string(), "--spool", (m_dir / "spool").string(), "--script", script };
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        RunResult result = desktop::testing::runOrven(arguments, m_dir.string());
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
     }
@@ -473,6 +473,33 @@ TEST_F(ProgramEndToEnd, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(after["handles"]["global"].asInt(), 0);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_TRUE(fs::is_symlink(m_dir / "full.bmp"));
+}
+
+TEST_F(ProgramEndToEnd, BothStripsKeepTheirPixelsAtEveryDepth)
+{
+    // The strips as they were drawn when these references were made, one
+    // look below the other: normal, a button pressed, pen mode, marker.
+    writeIni("[Settings]\r\nStarting Button=63\r\nPenmode Button=2047\r\nVersion=310\r\n");
+    constexpr int Width = 293, Height = 24;
+    const char* looks[] = { "normal.png", "pressed.png", "pen.png", "marker.png" };
+    for (const char* depth : { "1", "4", "8", "16", "24" }) {
+        SCOPED_TRACE(std::string("depth ") + depth);
+        play("strips.orv", { "--depth", depth });
+        RgbImage strips { Width, Height * 4, std::vector<uint32_t>(Width * Height * 4) };
+        for (int look = 0; look < 4; ++look) {
+            RgbImage image = shot(looks[look]);
+            ASSERT_GE(image.width, Width);
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    strips.pixels[static_cast<size_t>((look * Height + y) * Width + x)] = image.at(x, y);
+        }
+        std::string name = std::string("strips-") + depth + ".png";
+        auto reference = readPng(std::string(ORVEN_PROGRAM_E2E_REFERENCE) + "/" + name);
+        bool same = reference && reference->width == Width && reference->pixels == strips.pixels;
+        if (!same)
+            desktop::testing::writePng((m_dir / name).string(), strips);
+        EXPECT_TRUE(same) << "see " << (m_dir / name);
+    }
 }
 
 }
