@@ -6,6 +6,8 @@
 #include "platform/commdlg/CommDlg.h"
 #include "platform/framework/CDialog.h"
 
+#include <string>
+
 class CFileDialog : public CDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -25,8 +27,9 @@ public:
 
 protected:
     BOOL m_bOpenFileDialog;
-    char m_szFileName[260] = {};
-    char m_szFileTitle[64] = {};
-    CString m_strFilter; // the filter with NULs in place of '|'
+    // Room for any path the system takes, not only 260 bytes.
+    char m_szFileName[4096] = {};
+    char m_szFileTitle[256] = {};
+    std::string m_strFilter; // the filter with NULs in place of '|'
     CString m_strDefExt;
 };
