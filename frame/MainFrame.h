@@ -98,6 +98,9 @@ private:
     CPalette* CreateSystemPalette(CDC* pDC, int nDefaultEntries);
     BOOL SaveScreen();
 
+    // Printing the screen (capture/PrintScreen.cpp).
+    BOOL PrintScreen();
+
     int16_t m_cxScreen = 0;
     int16_t m_cyScreen = 0;
     BOOL m_bPenMode = FALSE;

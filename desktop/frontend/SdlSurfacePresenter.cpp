@@ -24,6 +24,10 @@ namespace {
 
 std::unique_ptr<SdlSurfacePresenter> SdlSurfacePresenter::create(SDL_Window* window, std::string& error)
 {
+    // Otherwise SDL backs the window's surface with a texture of a renderer
+    // (OpenGL, drawn on the CPU where there is no GPU) and makes the window
+    // anew for it; the display server's own images are cheaper.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlSurfacePresenter> presenter(new SdlSurfacePresenter(window));
     if (!presenter->takeSurface(error))
         return nullptr;

@@ -12,6 +12,7 @@
 
 #include "platform/framework/CControlBar.h"
 #include "platform/framework/CommandRoutes.h"
+#include "platform/framework/ToolBarImages.h"
 
 #include <vector>
 
@@ -86,11 +87,6 @@ private:
     };
     friend class CToolCmdUI;
 
-    void mapImages();
-    void composeButton(int nIndex, std::vector<uint8_t>& pixels) const;
-    // The element's button as a bottom-up 24-bit DIB, composed again only
-    // when what it shows has changed since the last time.
-    const std::vector<uint8_t>& composedButton(int nIndex);
     void setStyle(int nIndex, UINT nStyle);
     void cancelTracking();
 
@@ -100,25 +96,8 @@ private:
     CSize m_sizeImage { 16, 15 };
     int m_cyHeight = 0; // 0: from the button height and the borders
 
-    // The image strip as loaded (0x00RRGGBB a pixel, top row first) and
-    // with the button colours in place of the four greys.
-    std::vector<uint32_t> m_sourceImage;
-    std::vector<uint32_t> m_image;
-    int m_cxImageStrip = 0;
-    int m_cyImageStrip = 0;
+    afx::ToolBarImages m_images;
     int m_nImages = 0;
-    UINT m_nBitmapId = 0;
 
     int m_iButtonCapture = -1; // the button being pressed with the mouse
-
-    // A button as last composed, with what it was composed from.
-    struct ComposedButton {
-        UINT nStyle = 0;
-        int iImage = 0;
-        uint32_t colors[4] {};
-        uint32_t imageGeneration = 0;
-        std::vector<uint8_t> pixels; // empty: not composed yet
-    };
-    std::vector<ComposedButton> m_composed;
-    uint32_t m_imageGeneration = 0; // counts changes of the images and their sizes
 };

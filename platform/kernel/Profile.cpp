@@ -1,5 +1,5 @@
-// The private profile functions and their WIN.INI forms. Every call reads
-// the file afresh, so that a change made by anyone in between is seen.
+// The private profile functions and their WIN.INI forms. Every call looks
+// at the file afresh, so that a change made by anyone in between is seen.
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/ProfileFile.h"
 #include "platform/kernel/TextBuffer.h"
@@ -121,9 +121,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
     // A file that exists but cannot be read is never replaced by a new one.
     ProfileFile::State state = profile.load();
-    if (state == ProfileFile::State::Unreadable)
+    if (state == ProfileFile::State::Unreadable || state == ProfileFile::State::NotAFile)
         return FALSE;
-    ProfileDocument& document = profile.document();
+    ProfileDocument& document = profile.editableDocument();
     if (!key) {
         if (!document.removeSection(section))
             return TRUE;

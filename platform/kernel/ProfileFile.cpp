@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <ctime>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,53 @@ namespace {
         mode_t mask = ::umask(0);
         ::umask(mask);
         return 0666 & ~mask;
+    }
+
+    // What tells one version of a file from another without reading it.
+    struct FileVersion {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified {};
+        timespec changed {};
+        bool operator==(const FileVersion& other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size
+                && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+                && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+        }
+    };
+
+    FileVersion versionOf(const struct stat& info)
+    {
+        return { info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim };
+    }
+
+    // The files parsed last, by path: their bytes, what they were parsed
+    // into, and the version of the file they were read from.
+    struct ParsedFile {
+        FileVersion version;
+        timespec readAt {};
+        std::string bytes;
+        std::shared_ptr<ProfileDocument> document;
+    };
+    constexpr size_t ParsedFilesKept = 8;
+    uint64_t parseCount = 0;
+
+    std::map<std::string, ParsedFile>& parsedFiles()
+    {
+        static std::map<std::string, ParsedFile> files;
+        return files;
+    }
+
+    // File times move in coarse steps, so a file changed in the same step
+    // in which it was read shows the same times as before. Only a version
+    // whose times lie well before its reading is known by them alone.
+    bool settledWhenRead(const ParsedFile& file)
+    {
+        constexpr time_t Margin = 2;
+        return file.version.modified.tv_sec + Margin < file.readAt.tv_sec
+            && file.version.changed.tv_sec + Margin < file.readAt.tv_sec;
     }
 
     void syncDirectory(const std::string& directory)
@@ -97,20 +146,62 @@ std::string ProfileFile::resolve(std::string_view name)
 
 ProfileFile::State ProfileFile::load()
 {
-    m_document = ProfileDocument();
+    m_document = std::make_shared<ProfileDocument>();
     if (m_path.empty())
         return State::Unreadable;
-    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Nothing but a regular file is opened, and that without blocking, in
+    // case a pipe took its place in between: opening a pipe waits for a
+    // writer, opening a device may do anything.
+    struct stat info { };
+    if (::stat(m_path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable;
+    if (!S_ISREG(info.st_mode))
+        return State::NotAFile;
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable;
-    struct stat info { };
-    std::string bytes;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return State::NotAFile;
+    }
+    FileVersion version = versionOf(info);
+    auto found = parsedFiles().find(m_path);
+    if (found != parsedFiles().end() && found->second.version == version && settledWhenRead(found->second)) {
+        ::close(fd);
+        m_document = found->second.document;
+        return State::Loaded;
+    }
+    ParsedFile file { version, {}, {}, nullptr };
+    ::clock_gettime(CLOCK_REALTIME, &file.readAt);
+    bool ok = readAll(fd, file.bytes);
     ::close(fd);
     if (!ok)
         return State::Unreadable;
-    m_document = ProfileDocument(bytes);
+    if (found != parsedFiles().end() && found->second.bytes == file.bytes) {
+        found->second.version = version;
+        found->second.readAt = file.readAt;
+        m_document = found->second.document;
+        return State::Loaded;
+    }
+    ++parseCount;
+    m_document = std::make_shared<ProfileDocument>(file.bytes);
+    file.document = m_document;
+    if (parsedFiles().size() >= ParsedFilesKept)
+        parsedFiles().clear();
+    parsedFiles()[m_path] = std::move(file);
     return State::Loaded;
+}
+
+uint64_t ProfileFile::parses()
+{
+    return parseCount;
+}
+
+ProfileDocument& ProfileFile::editableDocument()
+{
+    if (m_document.use_count() > 1)
+        m_document = std::make_shared<ProfileDocument>(*m_document);
+    return *m_document;
 }
 
 bool ProfileFile::save() const
@@ -126,13 +217,16 @@ bool ProfileFile::save() const
     if (error)
         return false;
 
+    struct stat existing { };
+    if (::stat(m_path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return false;
     std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
     struct stat old { };
     mode_t mode = ::stat(m_path.c_str(), &old) == 0 ? (old.st_mode & 0777) : newFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, m_document.text()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, m_document->text()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = ::rename(temporary.c_str(), m_path.c_str()) == 0;

@@ -128,4 +128,9 @@ std::vector<std::string> cupsQueueNames()
     return names;
 }
 
+void forgetCupsServer()
+{
+    cupsSetServer(nullptr);
+}
+
 }

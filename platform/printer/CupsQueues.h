@@ -10,4 +10,7 @@ namespace printer {
 // The server's queues by name; none when no server answers within a second.
 std::vector<std::string> cupsQueueNames();
 
+// Forgets the server found before, so that the environment is read anew.
+void forgetCupsServer();
+
 }

@@ -82,6 +82,8 @@ void startPrinting(const PrintingSetup& setup)
 {
     registry() = { setup, {}, {} };
     forgetPrinted();
+    if (setup.cups == CupsQueues::Offered)
+        forgetCupsServer();
     gdi::setDeviceOpener(openPrinter);
 }
 

@@ -55,6 +55,12 @@ namespace {
         EXPECT_TRUE(all->fullscreen);
         EXPECT_EQ(all->zoom, 3);
         EXPECT_EQ(parse({ "--slides", "/deck.pdf" }, error)->slides, "/deck.pdf");
+        EXPECT_EQ(parse({ "--present", "surface" }, error)->presentation, Presentation::WindowSurface);
+        EXPECT_EQ(parse({ "--present=texture" }, error)->presentation, Presentation::Texture);
+        EXPECT_EQ(parse({}, error)->presentation, Presentation::Automatic);
+        // Tiny screens are for headless sessions; a window shows 320x200 and more.
+        EXPECT_TRUE(parse({ "--screen", "16x12", "--headless", "--script", "s" }, error));
+        EXPECT_TRUE(parse({ "--screen", "320x200" }, error));
 
         EXPECT_TRUE(parse({ "--help" }, error)->help);
         EXPECT_TRUE(parse({ "--version" }, error)->version);
@@ -82,6 +88,9 @@ namespace {
             { { "--depth", "24bit" }, "bad depth" },
             { { "--zoom", "0" }, "bad zoom" },
             { { "--zoom", "17" }, "bad zoom" },
+            { { "--screen", "319x200" }, "too small for a window (at least 320x200" },
+            { { "--screen", "640x199", "--script", "s" }, "too small for a window" },
+            { { "--present", "gpu" }, "bad presentation 'gpu'" },
             { { "--windir=" }, "--windir needs a directory" },
             { { "--script", "" }, "--script needs a file" },
             { { "--headless=yes", "--script", "s" }, "--headless takes no value" },

@@ -1,5 +1,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Module.h"
+#include "platform/kernel/ProfileFile.h"
 
 #include <csignal>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -351,6 +353,43 @@ TEST_F(ProfileFiles, UnreadableFileIsNeverReplaced)
     write(blocked, "not a directory");
     EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", (blocked + "/x.ini").c_str()));
     EXPECT_EQ(read(blocked), "not a directory");
+}
+
+TEST_F(ProfileFiles, APipeReadsAsNoFileWithoutWaitingAndIsNeverReplaced)
+{
+    ASSERT_EQ(::mkfifo(ini().c_str(), 0600), 0);
+    // In a child of its own, which the alarm ends if a read waits.
+    EXPECT_EXIT(
+        {
+            ::alarm(5);
+            bool defaults = GetPrivateProfileInt("Settings", "Size", 3, "ORVEN.INI") == 3
+                && getString("Settings", "Color", "000000") == "000000";
+            bool refused = !WritePrivateProfileString("Settings", "Size", "4", "ORVEN.INI");
+            std::exit(defaults && refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_fifo(ini()));
+}
+
+TEST_F(ProfileFiles, AFileReadAgainAndAgainIsParsedOnceWhileItStaysTheSame)
+{
+    std::string text = "[Settings]\nSize=7\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "Filler" + std::to_string(i) + "=a value as long as a setting's\n";
+    write(ini(), text);
+    uint64_t before = kernel::ProfileFile::parses();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(GetPrivateProfileInt("Settings", "Size", 3, "ORVEN.INI"), 7u);
+    EXPECT_EQ(kernel::ProfileFile::parses(), before + 1);
+
+    // Changed in place at once, to the same size: the next read sees it.
+    text.replace(text.find("Size=7"), 6, "Size=8");
+    write(ini(), text);
+    EXPECT_EQ(GetPrivateProfileInt("Settings", "Size", 3, "ORVEN.INI"), 8u);
+    EXPECT_EQ(kernel::ProfileFile::parses(), before + 2);
+    ASSERT_TRUE(WritePrivateProfileString("Settings", "Size", "9", "ORVEN.INI"));
+    EXPECT_EQ(GetPrivateProfileInt("Settings", "Size", 3, "ORVEN.INI"), 9u);
+    EXPECT_EQ(getString("Settings", "Filler19999"), "a value as long as a setting's");
 }
 
 TEST_F(ProfileFiles, LinkedFileIsUpdatedThroughTheLink)

@@ -51,6 +51,13 @@ namespace {
 
 }
 
+std::function<bool()> stepper(std::vector<SessionStep> steps)
+{
+    auto playing = std::make_shared<Playing>();
+    playing->steps = std::move(steps);
+    return [playing] { return playing->step(); };
+}
+
 void playDuring(const std::function<void()>& body, std::vector<SessionStep> steps)
 {
     auto playing = std::make_shared<Playing>();

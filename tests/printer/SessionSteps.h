@@ -17,4 +17,8 @@ using SessionStep = std::variant<std::string, Check>;
 // line fails, or when the loops end before the last step or outlive it.
 void playDuring(const std::function<void()>& body, std::vector<SessionStep> steps);
 
+// The same steps for an idle hook of the caller's: each call takes one
+// step; false once every step is done.
+std::function<bool()> stepper(std::vector<SessionStep> steps);
+
 }

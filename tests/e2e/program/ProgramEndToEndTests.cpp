@@ -42,12 +42,13 @@ protected:
 
     // A headless 640 x 480 session on the script with its own Windows
     // directory; the script's files land in the test's folder.
-    void play(const std::string& name)
+    void play(const std::string& name, const std::vector<std::string>& options = {})
     {
         std::string script = std::string(ORVEN_PROGRAM_E2E_SCRIPTS) + "/" + name;
-        RunResult result = desktop::testing::runOrven(
-            { "--headless", "--screen", "640x480", "--windir", (m_dir / "windows").string(), "--script", script },
-            m_dir.string());
+        std::vector<std::string> arguments
+            = { "--headless", "--screen", "640x480", "--windir", (m_dir / "windows").string(), "--script", script };
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        RunResult result = desktop::testing::runOrven(arguments, m_dir.string());
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
     }
@@ -244,16 +245,14 @@ TEST_F(ProgramEndToEnd, WhiteboardCoversTheInkAndClosingLeavesNoTrace)
     EXPECT_FALSE(end["programs"][1]["running"].asBool());
 }
 
-// A control of a dialog in the dump by its id.
-const JsonValue& control(const JsonValue& window, int64_t id)
+// The child of a window dump with control id `id`, or null.
+const JsonValue* control(const JsonValue& window, int64_t id)
 {
     for (const auto& child : window["children"].asArray()) {
         if (child["ctrl"].asInt() == id)
-            return child;
+            return &child;
     }
-    static const JsonValue none;
-    ADD_FAILURE() << "no control " << id;
-    return none;
+    return nullptr;
 }
 
 TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
@@ -269,14 +268,14 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
     EXPECT_EQ(open["clipboard"][0].asString(), "CF_DIB");
     EXPECT_EQ(open["clipboard"][1].asString(), "CF_BITMAP");
     // 300 x 150 in a frame of 220 x 160: only the horizontal bar shows.
-    const JsonValue& horizontal = control(*dialog, 168);
+    const JsonValue& horizontal = *control(*dialog, 168);
     EXPECT_TRUE(horizontal["visible"].asBool());
     EXPECT_EQ(horizontal["scroll"]["max"].asInt(), 80);
-    EXPECT_FALSE(control(*dialog, 169)["visible"].asBool());
-    EXPECT_EQ(control(*dialog, 170)["text"].asString(), "100");
+    EXPECT_FALSE((*control(*dialog, 169))["visible"].asBool());
+    EXPECT_EQ((*control(*dialog, 170))["text"].asString(), "100");
 
     // The region from 150, 150 holds the red window at its 50, 50.
-    std::vector<int64_t> frame = integersOf(control(*dialog, 165)["rect"]);
+    std::vector<int64_t> frame = integersOf((*control(*dialog, 165))["rect"]);
     ASSERT_EQ(frame.size(), 4u);
     RgbImage shown = shot("open.png");
     int left = static_cast<int>(frame[0]), top = static_cast<int>(frame[1]);
@@ -297,6 +296,73 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
         << "no band is left on the screen";
 }
 
+TEST_F(ProgramEndToEnd, TheColourChosenFromTheBasicColoursDrawsTheNextStroke)
+{
+    writeIni("[Settings]\r\nStarting Button=2\r\n");
+    play("color_choice.orv");
+    JsonValue open = dump("open.json");
+    const JsonValue* dialog = windowTitled(open, "色の設定");
+    ASSERT_TRUE(dialog);
+    const JsonValue* basic = control(*dialog, 720);
+    ASSERT_TRUE(basic);
+    EXPECT_EQ((*basic)["class"].asString(), "ColorGrid");
+    ASSERT_EQ((*basic)["items"].asArray().size(), 48u);
+    EXPECT_EQ((*basic)["items"][8].asString(), "FF0000");
+    EXPECT_EQ((*basic)["items"][(*basic)["selected"].asInt()].asString(), "000000");
+    EXPECT_EQ((*control(*dialog, 721))["items"].asArray().size(), 16u);
+
+    JsonValue chosen = dump("chosen.json");
+    const JsonValue* after = windowTitled(chosen, "色の設定");
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*control(*after, 720))["selected"].asInt(), 8);
+    EXPECT_EQ((*control(*after, 706))["text"].asString(), "255");
+    EXPECT_EQ((*control(*after, 707))["text"].asString(), "0");
+
+    EXPECT_FALSE(windowTitled(dump("after.json"), "色の設定"));
+    EXPECT_EQ(shot("red.png").at(300, 300), 0xFF0000u);
+}
+
+TEST_F(ProgramEndToEnd, TheWidthDialogRefusesWhatIsOutOfRangeAndDrawsWithWhatItTakes)
+{
+    writeIni("[Settings]\r\nStarting Button=1\r\n");
+    play("pen_width.orv");
+    JsonValue refused = dump("refused.json");
+    const JsonValue* box = windowTitled(refused, "Windows アプリケーション ORVEN");
+    ASSERT_TRUE(box);
+    bool shown = false;
+    for (const auto& child : (*box)["children"].asArray())
+        shown = shown || child["text"].asString() == "1 から 64 迄の整数を入力してください。";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(windowTitled(refused, "ペンの太さ"));
+
+    RgbImage wide = shot("wide.png");
+    int inked = 0;
+    for (int y = 280; y < 320; ++y)
+        inked += wide.at(300, y) == 0x000000u;
+    EXPECT_NEAR(inked, 12, 1);
+}
+
+TEST_F(ProgramEndToEnd, TheOperationDialogPlacesTheStripAndEndsTheProgramSavingFirst)
+{
+    play("operation.orv");
+    JsonValue open = dump("open.json");
+    const JsonValue* dialog = windowTitled(open, "ORVEN の 操作");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ((*control(*dialog, 163))["scroll"]["max"].asInt(), 640);
+
+    JsonValue placed = dump("placed.json");
+    const JsonValue* strip = windowTitled(placed, "ORVEN");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(integersOf((*strip)["rect"]), (std::vector<int64_t> { 554, 0, 640, 24 }));
+
+    JsonValue ended = dump("ended.json");
+    EXPECT_FALSE(windowTitled(ended, "ORVEN"));
+    std::ifstream file(m_dir / "windows" / "ORVEN.INI");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Position=640\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Starting Button=64\r\n"), std::string::npos) << text;
+}
+
 bool hasChildText(const JsonValue& window, const std::string& text)
 {
     for (const auto& child : window["children"].asArray()) {
@@ -314,18 +380,19 @@ TEST_F(ProgramEndToEnd, SavesTheScreenThroughTheSaveDialog)
     JsonValue open = dump("dialog.json");
     const JsonValue* dialog = windowTitled(open, "名前を付けて保存");
     ASSERT_TRUE(dialog);
-    const JsonValue& name = control(*dialog, 1152);
-    EXPECT_EQ(name["text"].asString(), "orven.bmp");
-    EXPECT_TRUE(name["focused"].asBool());
-    EXPECT_EQ(integersOf(name["selection"]), (std::vector<int64_t> { 0, 9 }));
-    EXPECT_EQ(control(*dialog, 1088)["text"].asString(), m_dir.string());
-    EXPECT_EQ(control(*dialog, 1120)["items"].size(), 0u) << "before.png is no bitmap file";
-    EXPECT_EQ(control(*dialog, 1121)["items"][1].asString(), "windows");
-    const JsonValue& types = control(*dialog, 1136);
+    const JsonValue* name = control(*dialog, 1152);
+    ASSERT_TRUE(name);
+    EXPECT_EQ((*name)["text"].asString(), "orven.bmp");
+    EXPECT_TRUE((*name)["focused"].asBool());
+    EXPECT_EQ(integersOf((*name)["selection"]), (std::vector<int64_t> { 0, 9 }));
+    EXPECT_EQ((*control(*dialog, 1088))["text"].asString(), m_dir.string());
+    EXPECT_EQ((*control(*dialog, 1120))["items"].size(), 0u) << "before.png is no bitmap file";
+    EXPECT_EQ((*control(*dialog, 1121))["items"][1].asString(), "windows");
+    const JsonValue& types = *control(*dialog, 1136);
     EXPECT_EQ(types["items"][0].asString(), "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)");
     EXPECT_EQ(types["selected"].asInt(), 0);
-    EXPECT_EQ(control(*dialog, 1)["text"].asString(), "OK");
-    EXPECT_EQ(control(*dialog, 2)["text"].asString(), "ｷｬﾝｾﾙ");
+    EXPECT_EQ((*control(*dialog, 1))["text"].asString(), "OK");
+    EXPECT_EQ((*control(*dialog, 2))["text"].asString(), "ｷｬﾝｾﾙ");
 
     // The file, read by ImageMagick, is the screen as it was, without the strip.
     JsonValue saved = dump("saved.json");
@@ -373,6 +440,33 @@ TEST_F(ProgramEndToEnd, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(after["handles"]["global"].asInt(), 0);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_TRUE(fs::is_symlink(m_dir / "full.bmp"));
+}
+
+TEST_F(ProgramEndToEnd, BothStripsKeepTheirPixelsAtEveryDepth)
+{
+    // The strips as they were drawn when these references were made, one
+    // look below the other: normal, a button pressed, pen mode, marker.
+    writeIni("[Settings]\r\nStarting Button=63\r\nPenmode Button=2047\r\nVersion=310\r\n");
+    constexpr int Width = 293, Height = 24;
+    const char* looks[] = { "normal.png", "pressed.png", "pen.png", "marker.png" };
+    for (const char* depth : { "1", "4", "8", "16", "24" }) {
+        SCOPED_TRACE(std::string("depth ") + depth);
+        play("strips.orv", { "--depth", depth });
+        RgbImage strips { Width, Height * 4, std::vector<uint32_t>(Width * Height * 4) };
+        for (int look = 0; look < 4; ++look) {
+            RgbImage image = shot(looks[look]);
+            ASSERT_GE(image.width, Width);
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    strips.pixels[static_cast<size_t>((look * Height + y) * Width + x)] = image.at(x, y);
+        }
+        std::string name = std::string("strips-") + depth + ".png";
+        auto reference = readPng(std::string(ORVEN_PROGRAM_E2E_REFERENCE) + "/" + name);
+        bool same = reference && reference->width == Width && reference->pixels == strips.pixels;
+        if (!same)
+            desktop::testing::writePng((m_dir / name).string(), strips);
+        EXPECT_TRUE(same) << "see " << (m_dir / name);
+    }
 }
 
 }
