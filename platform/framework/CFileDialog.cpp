@@ -15,14 +15,14 @@ CFileDialog::CFileDialog(
     if (lpszDefExt)
         m_strDefExt = lpszDefExt;
     if (lpszFilter) {
-        m_filter = lpszFilter;
-        for (char& c : m_filter) {
+        m_strFilter = lpszFilter;
+        for (char& c : m_strFilter) {
             if (c == '|')
                 c = '\0';
         }
         // Two NULs end the list however the filter was written.
-        m_filter.push_back('\0');
-        m_filter.push_back('\0');
+        m_strFilter.push_back('\0');
+        m_strFilter.push_back('\0');
     }
     m_ofn.lStructSize = sizeof(OPENFILENAME);
     m_ofn.lpstrFile = m_szFileName;
@@ -31,7 +31,7 @@ CFileDialog::CFileDialog(
     m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
     m_ofn.Flags = dwFlags;
     m_ofn.lpstrDefExt = m_strDefExt.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strDefExt);
-    m_ofn.lpstrFilter = lpszFilter ? m_filter.c_str() : nullptr;
+    m_ofn.lpstrFilter = lpszFilter ? m_strFilter.c_str() : nullptr;
 }
 
 int CFileDialog::DoModal()

@@ -239,7 +239,8 @@ TEST_F(FileDialogTest, NamesThatCannotBeUsedAreAnsweredAndTheDialogStaysOpen)
         answers.push_back(said);
         testsupport::injectKeyStroke(VK_RETURN);
     };
-    auto typeAndEnter = [](const char* typed) {
+    const std::string longName(250, 'x'); // beyond the record's 260 bytes with the folder
+    auto typeAndEnter = [](std::string typed) {
         return [typed] {
             SetWindowText(dialogItem(IDC_FILE_NAME), "");
             typeText(typed);
@@ -252,13 +253,16 @@ TEST_F(FileDialogTest, NamesThatCannotBeUsedAreAnsweredAndTheDialogStaysOpen)
             noteAnswer,
             typeAndEnter("nowhere/shot.bmp"),
             noteAnswer,
+            typeAndEnter(longName),
+            noteAnswer,
             [&] { clickButton("ｷｬﾝｾﾙ"); },
         });
     EXPECT_FALSE(saved);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_EQ(answers,
-        (std::vector<std::string> {
-            "ファイル名を入力してください。", "ディレクトリ " + path("nowhere") + " がありません。" }));
+        (std::vector<std::string> { "ファイル名を入力してください。",
+            "ディレクトリ " + path("nowhere") + " がありません。",
+            "パス名 " + path((longName + ".BMP").c_str()) + " は長すぎます。" }));
     EXPECT_STREQ(m_file, "orven.bmp"); // left as it was
 }
 

@@ -4,12 +4,12 @@
 #include "capture/CaptureGlobals.h"
 #include "platform/framework/CFile.h"
 #include "res/resource.h"
+#include "tests/desktop/FileSizeLimit.h"
 #include "tests/program/capture/BitmapReader.h"
 #include "tests/program/capture/SaveDialogTest.h"
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
 #include "tests/program/support/TestWindow.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SessionHelpers.h"
 
 #include <filesystem>
@@ -138,7 +138,7 @@ TEST_F(SaveScreen, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
         [] { testsupport::injectKeyStroke(VK_ESCAPE); },
         [&] {
             HandleCounts before = handleCounts();
-            testsupport::FileSizeLimit limit(65536); // the disk is full after 64 KB
+            desktop::testing::FileSizeLimit limit(65536); // the disk is full after 64 KB
             testsupport::runWithIdleSteps([&] { result = MainFrameProbe::running().saveScreen(); },
                 {
                     [&] { typeName(path("full.bmp")); },
