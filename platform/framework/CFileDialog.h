@@ -29,7 +29,8 @@ protected:
     BOOL m_bOpenFileDialog;
     char m_szFileName[260] = {};
     char m_szFileTitle[64] = {};
-    // The filter with NULs in place of '|'; a CString ends at its first NUL.
-    std::string m_strFilter;
+    // The filter with NULs in place of '|', ended by two more NULs: a
+    // CString would stop at the first one.
+    std::string m_filter;
     CString m_strDefExt;
 };

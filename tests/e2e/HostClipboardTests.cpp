@@ -3,19 +3,14 @@
 // and the offer ends with the session.
 #include "tests/desktop/ImageFiles.h"
 #include "tests/e2e/OrvenProcess.h"
+#include "tests/e2e/XvfbDisplay.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -25,99 +20,8 @@ using desktop::testing::countPixels;
 using desktop::testing::readPng;
 using desktop::testing::RgbImage;
 using desktop::testing::RunResult;
-
-bool onPath(const std::string& tool)
-{
-    const char* path = getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        if (access((dirs.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// The vector as execve takes it; the strings must outlive it.
-std::vector<char*> argvOf(std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// Runs a tool with its standard output into `output`; its exit status, or
-// -1 when it could not start or ended by a signal.
-int runTool(std::vector<std::string> arguments, const fs::path& output)
-{
-    std::vector<char*> argv = argvOf(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int failure = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failure != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// An X server of its own on a display number it chose itself.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        std::string fd = std::to_string(ends[1]);
-        std::vector<std::string> arguments
-            = { "Xvfb", "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset" };
-        std::vector<char*> argv = argvOf(arguments);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        int failure = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        if (failure != 0) {
-            m_pid = -1;
-            close(ends[0]);
-            return;
-        }
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        pollfd wait { ends[0], POLLIN, 0 };
-        char c = 0;
-        while (poll(&wait, 1, 20000) > 0 && read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        if (!number.empty())
-            m_name = ":" + number;
-    }
-    ~VirtualDisplay()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
+using desktop::testing::WindowManager;
+using desktop::testing::XvfbDisplay;
 
 bool waitForFile(const fs::path& file)
 {
@@ -129,7 +33,7 @@ bool waitForFile(const fs::path& file)
 TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
 {
     for (const char* tool : { "Xvfb", "xclip", "xdotool" }) {
-        if (!onPath(tool))
+        if (!desktop::testing::hasProgram(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
     fs::path dir = fs::temp_directory_path() / ("orven-host-clipboard-" + std::to_string(getpid()));
@@ -139,13 +43,13 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(dir / "windows" / "ORVEN.INI") << "[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n";
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", display.name().c_str(), 1);
+    std::string error;
+    auto display = XvfbDisplay::start(800, 600, WindowManager::Absent, error);
+    ASSERT_TRUE(display) << error;
 
     OrvenProcess session({ "--screen", "640x480", "--windir", (dir / "windows").string(), "--script", "-" },
         dir.string(),
-        { { "DISPLAY", display.name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
+        { { "DISPLAY", display->name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
             { "XDG_RUNTIME_DIR", (dir / "run").string() },
             // SDL's X11 and D-Bus libraries keep what they allocate until the
             // process ends, and are unloaded before the leak check could name
@@ -160,15 +64,13 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
 
     // A person's mouse on the session's window: the strip's cut-out button,
     // then a drag from the lower right to the upper left.
-    ASSERT_EQ(runTool({ "xdotool", "search", "--sync", "--name", "^ORVEN$" }, dir / "window.txt"), 0);
-    std::ifstream windowId(dir / "window.txt");
     std::string window;
-    std::getline(windowId, window);
-    ASSERT_EQ(runTool({ "xdotool", "mousemove", "--sync", "--window", window, "73", "12", "click", "1", "mousemove",
+    ASSERT_EQ(display->run({ "xdotool", "search", "--sync", "--name", "^ORVEN$" }, &window), 0);
+    window = window.substr(0, window.find('\n'));
+    ASSERT_EQ(display->run({ "xdotool", "mousemove", "--sync", "--window", window, "73", "12", "click", "1", "mousemove",
                           "--sync", "--window", window, "450", "300", "mousedown", "1", "mousemove", "--sync",
                           "--window", window, "300", "220", "mousemove", "--sync", "--window", window, "150", "150",
-                          "mouseup", "1" },
-                  dir / "xdotool.txt"),
+                          "mouseup", "1" }),
         0);
     // The session takes the host's input while it waits.
     bool opened = false;
@@ -183,12 +85,13 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     }
     ASSERT_TRUE(opened) << "the cut-out dialog did not open";
 
-    EXPECT_EQ(runTool({ "xclip", "-selection", "clipboard", "-target", "TARGETS", "-out" }, dir / "targets.txt"), 0);
-    std::ifstream targets(dir / "targets.txt");
-    std::string all((std::istreambuf_iterator<char>(targets)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("image/png"), std::string::npos) << all;
+    std::string targets;
+    EXPECT_EQ(display->run({ "xclip", "-selection", "clipboard", "-target", "TARGETS", "-out" }, &targets), 0);
+    EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
 
-    ASSERT_EQ(runTool({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }, dir / "region.png"), 0);
+    std::string png;
+    ASSERT_EQ(display->run({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }, &png), 0);
+    std::ofstream(dir / "region.png", std::ios::binary) << png;
     auto region = readPng((dir / "region.png").string());
     ASSERT_TRUE(region);
     EXPECT_EQ(region->width, 300);
@@ -200,7 +103,7 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     session.write("button 終了\nquit\n");
     RunResult result = session.finish();
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(runTool({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }, dir / "after.png"), 0)
+    EXPECT_NE(display->run({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }), 0)
         << "the offer ends with the session";
     if (!HasFailure())
         fs::remove_all(dir);
