@@ -19,6 +19,7 @@
 #include <csignal>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 namespace desktop {
 
@@ -26,8 +27,12 @@ namespace {
 
     constexpr int MaxMonitorSide = 8192;
     // How long an idle session sleeps at most while nothing is to be
-    // shown, so that its timers still run on time.
-    constexpr int IdleWaitMs = 50;
+    // shown and no input comes: its clock, a hand-over and a stop are
+    // looked at between.
+    constexpr int IdleWaitMs = 250;
+    // How often a later start's hand-over is looked for: soon enough for
+    // a person, rarely enough to cost nothing while drawing.
+    constexpr int ListenerPollMs = 50;
 
     volatile std::sig_atomic_t stopSignal = 0;
 
@@ -101,6 +106,9 @@ int DesktopSession::run()
             error))
         return fail(error);
     m_desktopStarted = true;
+    // A program busy with the wait cursor takes no messages for a while:
+    // the cursor is shown at once instead of at the next idle moment.
+    user::setBusyCursorHook([this] { m_frontEnd->present(collectFrame()); });
     if (windowed()) {
         m_listener = HandoverListener::listen(
             handoverSocketPath(m_environment, m_displayIdentity), m_displayIdentity, error);
@@ -269,11 +277,11 @@ bool DesktopSession::onIdle()
     if (input == PumpResult::Nothing) {
         showFrameWhenDue();
         if (!m_player)
-            input = m_frontEnd->pump(millisecondsToWait(IdleWaitMs));
+            input = waitForInputOrFrame(IdleWaitMs);
     }
     if (input == PumpResult::Closed)
         return endSession();
-    if (m_listener) {
+    if (m_listener && listenerDue()) {
         for (int starts = m_listener->poll(); starts > 0; --starts) {
             m_programStarted = true;
             startOrven(ProgramRegistry::the());
@@ -290,18 +298,39 @@ bool DesktopSession::onIdle()
     return true;
 }
 
+bool DesktopSession::listenerDue()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now < m_nextListenerPoll)
+        return false;
+    m_nextListenerPoll = now + std::chrono::milliseconds(ListenerPollMs);
+    return true;
+}
+
+Frame DesktopSession::collectFrame()
+{
+    m_frames->collect();
+    return m_frames->take();
+}
+
 void DesktopSession::showFrameWhenDue()
 {
     m_frames->collect();
-    if (m_frames->hasChanges() && m_frontEnd->millisecondsToNextFrame() == 0)
+    if (m_frames->hasChanges() && m_frontEnd->timeToNextFrame().count() == 0)
         m_frontEnd->present(m_frames->take());
 }
 
-int DesktopSession::millisecondsToWait(int longest) const
+PumpResult DesktopSession::waitForInputOrFrame(int longest)
 {
-    if (!m_frames->hasChanges())
-        return longest;
-    return std::clamp(m_frontEnd->millisecondsToNextFrame(), 1, longest);
+    // Until the host can show another frame, input gathers at the host and
+    // is taken in one go, so that a 1000 Hz mouse wakes the session once a
+    // frame; only then does the first input wake it.
+    if (auto wait = std::min<std::chrono::microseconds>(m_frontEnd->timeToNextFrame(), std::chrono::milliseconds(longest));
+        wait.count() > 0) {
+        std::this_thread::sleep_for(wait);
+        return m_frontEnd->pump(0);
+    }
+    return m_frontEnd->pump(m_frames->hasChanges() ? 0 : longest);
 }
 
 void DesktopSession::watch(DWORD milliseconds)
@@ -312,8 +341,7 @@ void DesktopSession::watch(DWORD milliseconds)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || stopSignal)
             return;
-        if (m_frontEnd->pump(millisecondsToWait(int(std::min<int64_t>(left.count(), IdleWaitMs))))
-            == PumpResult::Closed) {
+        if (waitForInputOrFrame(int(std::min<int64_t>(left.count(), IdleWaitMs))) == PumpResult::Closed) {
             endSession();
             return;
         }

@@ -7,6 +7,7 @@
 #include "desktop/frontend/FrontEnd.h"
 #include "desktop/script/ScriptPlayer.h"
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -40,12 +41,15 @@ private:
     bool windowed() const { return !m_options.headless; }
 
     bool onIdle();
+    bool listenerDue();
     // Hands the front end what changed, when there is something and the
     // host can show it.
+    // What changed on the screen and the cursor, as one frame to show.
+    Frame collectFrame();
     void showFrameWhenDue();
-    // How long to wait for input: until the next frame can be shown, at
-    // most `longest`.
-    int millisecondsToWait(int longest) const;
+    // Waits up to `longest` for input, or, while a frame waits for the
+    // host, until it can be shown; then takes the input there is.
+    PumpResult waitForInputOrFrame(int longest);
     // Keeps showing the screen and taking input for a script's wait that
     // someone watches.
     void watch(DWORD milliseconds);
@@ -69,6 +73,7 @@ private:
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;
     int m_height = 0;
+    std::chrono::steady_clock::time_point m_nextListenerPoll {};
     bool m_desktopStarted = false;
     bool m_programStarted = false;
 };

@@ -422,6 +422,7 @@ namespace {
             { { "--bogus" }, 2, "", "unknown option '--bogus'" },
             { { "--depth", "7", "--headless", "--script", script }, 2, "", "Usage: orven" },
             { { "--headless" }, 2, "", "--headless needs --script" },
+            { { "--screen", "319x200" }, 2, "", "too small for a window" },
             { { "--headless", "--script", "/nonexistent.orv" }, 1, "", "cannot read script /nonexistent.orv" },
             { { "--headless", "--script", script, "--slides", "deck.pdf" }, 2, "", "start slides PATH" },
             { { "--headless", "--script", script, "--windir", (m_dir / "new" / "windows").string() }, 0, "", "" },
@@ -503,9 +504,9 @@ namespace {
     TEST_F(EndToEnd, ASecondStartOnAnotherDisplayStartsASessionThere)
     {
         std::string error;
-        auto firstDisplay = XvfbDisplay::start(320, 240, WindowManager::None, error);
+        auto firstDisplay = XvfbDisplay::start(320, 240, WindowManager::Absent, error);
         ASSERT_TRUE(firstDisplay) << error;
-        auto otherDisplay = XvfbDisplay::start(320, 240, WindowManager::None, error);
+        auto otherDisplay = XvfbDisplay::start(320, 240, WindowManager::Absent, error);
         ASSERT_TRUE(otherDisplay) << error;
         const XvfbDisplay& first = *firstDisplay;
         const XvfbDisplay& other = *otherDisplay;

@@ -3,13 +3,13 @@
 // and the offer ends with the session.
 #include "tests/desktop/ImageFiles.h"
 #include "tests/e2e/OrvenProcess.h"
+#include "tests/e2e/XvfbDisplay.h"
 
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -25,22 +25,6 @@ using desktop::testing::countPixels;
 using desktop::testing::readPng;
 using desktop::testing::RgbImage;
 using desktop::testing::RunResult;
-
-bool onPath(const std::string& tool)
-{
-    const char* path = getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        if (access((dirs.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // The vector as execve takes it; the strings must outlive it.
 std::vector<char*> argvOf(std::vector<std::string>& arguments)
@@ -71,54 +55,6 @@ int runTool(std::vector<std::string> arguments, const fs::path& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An X server of its own on a display number it chose itself.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        std::string fd = std::to_string(ends[1]);
-        std::vector<std::string> arguments
-            = { "Xvfb", "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset" };
-        std::vector<char*> argv = argvOf(arguments);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        int failure = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        if (failure != 0) {
-            m_pid = -1;
-            close(ends[0]);
-            return;
-        }
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        pollfd wait { ends[0], POLLIN, 0 };
-        char c = 0;
-        while (poll(&wait, 1, 20000) > 0 && read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        if (!number.empty())
-            m_name = ":" + number;
-    }
-    ~VirtualDisplay()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
 bool waitForFile(const fs::path& file)
 {
     for (int i = 0; i < 1000 && !fs::exists(file); ++i)
@@ -129,7 +65,7 @@ bool waitForFile(const fs::path& file)
 TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
 {
     for (const char* tool : { "Xvfb", "xclip", "xdotool" }) {
-        if (!onPath(tool))
+        if (!desktop::testing::hasProgram(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
     fs::path dir = fs::temp_directory_path() / ("orven-host-clipboard-" + std::to_string(getpid()));
@@ -139,13 +75,14 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(dir / "windows" / "ORVEN.INI") << "[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n";
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", display.name().c_str(), 1);
+    std::string error;
+    auto display = desktop::testing::XvfbDisplay::start(800, 600, desktop::testing::WindowManager::Absent, error);
+    ASSERT_TRUE(display) << error;
+    setenv("DISPLAY", display->name().c_str(), 1);
 
     OrvenProcess session({ "--screen", "640x480", "--windir", (dir / "windows").string(), "--script", "-" },
         dir.string(),
-        { { "DISPLAY", display.name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
+        { { "DISPLAY", display->name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
             { "XDG_RUNTIME_DIR", (dir / "run").string() },
             // SDL's X11 and D-Bus libraries keep what they allocate until the
             // process ends, and are unloaded before the leak check could name

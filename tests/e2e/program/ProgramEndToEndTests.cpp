@@ -469,4 +469,24 @@ TEST_F(ProgramEndToEnd, BothStripsKeepTheirPixelsAtEveryDepth)
     }
 }
 
+TEST_F(ProgramEndToEnd, TheStripStaysAsDrawnOverTheSlideViewer)
+{
+    fs::create_directories(m_dir / "deck");
+    for (const char* page : { "1.png", "2.png" })
+        ASSERT_TRUE(desktop::testing::writePng(
+            (m_dir / "deck" / page).string(), RgbImage { 4, 3, std::vector<uint32_t>(12, 0xC81E1E) }));
+    play("slides_strip.orv");
+    RgbImage before = shot("before.png");
+    ASSERT_GE(before.width, 86);
+    for (const char* after : { "about.png", "operation.png" }) {
+        RgbImage image = shot(after);
+        ASSERT_GE(image.width, 86);
+        int changed = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 86; ++x)
+                changed += image.at(x, y) != before.at(x, y);
+        EXPECT_EQ(changed, 0) << after;
+    }
+}
+
 }

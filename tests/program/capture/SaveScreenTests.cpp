@@ -156,7 +156,8 @@ TEST_F(SaveScreen, AnExistingFileIsReplacedWholeAfterConsent)
         [&] { typeName(path("old.bmp")); },
         [&] {
             EXPECT_EQ(activeTitle(), "名前を付けて保存");
-            EXPECT_TRUE(testsupport::findChild(::GetActiveWindow(), path("old.bmp") + " は既に存在します。\n上書きしますか?"));
+            EXPECT_TRUE(
+                testsupport::findChild(::GetActiveWindow(), path("old.bmp") + " は既に存在します。\n上書きしますか?"));
             testsupport::injectKeyStroke(VK_RETURN); // "はい" is the default
         },
     });
