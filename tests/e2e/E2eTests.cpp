@@ -515,6 +515,8 @@ namespace {
         // Under AddressSanitizer, what the X and D-Bus libraries that SDL
         // loads keep until exit is not this test's concern.
         auto on = [&](const XvfbDisplay& display) {
+            // SDL's X11 and D-Bus libraries keep what they allocate until the
+            // process ends, so windowed sessions are left out of the leak check.
             return EnvironmentChanges { { "SDL_VIDEODRIVER", "x11" }, { "DISPLAY", display.name() },
                 { "XDG_RUNTIME_DIR", (m_dir / "run").string() }, { "ASAN_OPTIONS", "detect_leaks=0" } };
         };
