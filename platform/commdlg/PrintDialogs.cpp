@@ -80,19 +80,22 @@ namespace {
 
     kernel::DialogTemplate setupLayout()
     {
-        kernel::DialogTemplate t = dialogFrame(SetupTitle, 246, 120);
+        // The combo boxes stand below the group box, beside labels: a group
+        // box leaves its inside to what lies below it, and a dropped list
+        // would leave its picture there.
+        kernel::DialogTemplate t = dialogFrame(SetupTitle, 280, 100);
         t.items = {
-            control("BUTTON", "プリンタ", NoId, BS_GROUPBOX, 6, 4, 176, 30),
-            control("COMBOBOX", "", cmb_Printer, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 12, 16, 164, 80),
-            control("BUTTON", "印刷の向き", NoId, BS_GROUPBOX, 6, 38, 60, 44),
-            control("BUTTON", "縦", rad_Portrait, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 12, 50, 48, 12),
-            control("BUTTON", "横", rad_Landscape, BS_AUTORADIOBUTTON, 12, 64, 48, 12),
-            control("BUTTON", "用紙", NoId, BS_GROUPBOX, 72, 38, 110, 44),
-            control("COMBOBOX", "", cmb_Paper, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 78, 50, 98, 80),
-            control("STATIC", "拡大縮小(%):", NoId, SS_LEFT, 6, 92, 60, 10),
-            control("EDIT", "", edt_Scale, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 68, 90, 32, 12),
-            control("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 190, 6, 50, 14),
-            control("BUTTON", "ｷｬﾝｾﾙ", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 190, 24, 50, 14),
+            control("BUTTON", "印刷の向き", NoId, BS_GROUPBOX, 6, 4, 80, 44),
+            control("BUTTON", "縦", rad_Portrait, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 12, 16, 48, 12),
+            control("BUTTON", "横", rad_Landscape, BS_AUTORADIOBUTTON, 12, 30, 48, 12),
+            control("STATIC", "拡大縮小(%):", NoId, SS_LEFT, 96, 18, 60, 10),
+            control("EDIT", "", edt_Scale, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 158, 16, 32, 12),
+            control("STATIC", "プリンタ:", NoId, SS_LEFT, 6, 58, 44, 10),
+            control("COMBOBOX", "", cmb_Printer, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 52, 56, 164, 80),
+            control("STATIC", "用紙:", NoId, SS_LEFT, 6, 78, 44, 10),
+            control("COMBOBOX", "", cmb_Paper, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 52, 76, 164, 80),
+            control("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 224, 6, 50, 14),
+            control("BUTTON", "ｷｬﾝｾﾙ", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 224, 24, 50, 14),
         };
         return t;
     }
@@ -121,7 +124,7 @@ namespace {
     }
 
     // The dialog's entries into the device mode; false when the scale is not one.
-    bool readDevMode(HWND dialog, PrintChoice& choice)
+    bool readEntries(HWND dialog, PrintChoice& choice)
     {
         int scale = 0;
         if (!readNumber(dialog, edt_Scale, MinScale, MaxScale, "拡大縮小率", scale))
@@ -159,7 +162,7 @@ namespace {
                 }
                 return TRUE;
             }
-            if (id == IDOK && readDevMode(dialog, *choice))
+            if (id == IDOK && readEntries(dialog, *choice))
                 EndDialog(dialog, IDOK);
             else if (id == IDCANCEL)
                 EndDialog(dialog, IDCANCEL);

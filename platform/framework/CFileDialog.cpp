@@ -4,8 +4,8 @@
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-    LPCSTR lpszFilter, CWnd* pParentWnd)
+CFileDialog::CFileDialog(
+    BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter, CWnd* pParentWnd)
     : m_ofn {}
     , m_bOpenFileDialog(bOpenFileDialog)
 {
@@ -15,15 +15,14 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
     if (lpszDefExt)
         m_strDefExt = lpszDefExt;
     if (lpszFilter) {
-        std::string filter = lpszFilter;
-        for (char& c : filter) {
+        m_filter = lpszFilter;
+        for (char& c : m_filter) {
             if (c == '|')
                 c = '\0';
         }
         // Two NULs end the list however the filter was written.
-        filter.push_back('\0');
-        filter.push_back('\0');
-        m_strFilter = CString(filter.data(), static_cast<int>(filter.size()));
+        m_filter.push_back('\0');
+        m_filter.push_back('\0');
     }
     m_ofn.lStructSize = sizeof(OPENFILENAME);
     m_ofn.lpstrFile = m_szFileName;
@@ -32,7 +31,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
     m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
     m_ofn.Flags = dwFlags;
     m_ofn.lpstrDefExt = m_strDefExt.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strDefExt);
-    m_ofn.lpstrFilter = lpszFilter ? static_cast<LPCSTR>(m_strFilter) : nullptr;
+    m_ofn.lpstrFilter = lpszFilter ? m_filter.c_str() : nullptr;
 }
 
 int CFileDialog::DoModal()
@@ -62,6 +61,7 @@ CString CFileDialog::GetFileExt() const
 CString CFileDialog::GetFileTitle() const
 {
     CString name = GetFileName();
-    int length = m_ofn.nFileExtension ? static_cast<int>(m_ofn.nFileExtension - m_ofn.nFileOffset) - 1 : name.GetLength();
+    int length
+        = m_ofn.nFileExtension ? static_cast<int>(m_ofn.nFileExtension - m_ofn.nFileOffset) - 1 : name.GetLength();
     return name.Left(length);
 }

@@ -6,6 +6,8 @@
 #include "platform/commdlg/CommDlg.h"
 #include "platform/framework/CDialog.h"
 
+#include <string>
+
 class CFileDialog : public CDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -27,6 +29,8 @@ protected:
     BOOL m_bOpenFileDialog;
     char m_szFileName[260] = {};
     char m_szFileTitle[64] = {};
-    CString m_strFilter; // the filter with NULs in place of '|'
+    // The filter with NULs in place of '|', ended by two more NULs: a
+    // CString would stop at the first one.
+    std::string m_filter;
     CString m_strDefExt;
 };

@@ -163,8 +163,12 @@ int PrinterDevice::endDoc()
 {
     if (m_state == State::Page)
         endPage();
+    if (m_state == State::Failed) {
+        m_state = State::Idle; // reported already; the next document starts afresh
+        return SP_ERROR;
+    }
     if (m_state != State::Document)
-        return m_state == State::Failed ? (m_state = State::Idle, SP_ERROR) : SP_ERROR;
+        return SP_ERROR;
     std::string error;
     const int pages = m_writer->pagesWritten();
     const bool finished = m_writer->finish(error);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -51,6 +52,10 @@ namespace {
                 return -1;
             }
             m_partial = pattern;
+            // A printed document is an ordinary file of the user's, not a private temporary one.
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(m_fd, 0666 & ~mask);
             return m_fd;
         }
 

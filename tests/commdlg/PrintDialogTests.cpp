@@ -128,7 +128,8 @@ namespace {
 
     TEST_F(PrintDialog, SetUpChangesThePrinterOrientationPaperAndScale)
     {
-        printer::addPrinter({ .name = "Draft", .width = 2400, .height = 3300, .dpiX = 300, .dpiY = 150, .colors = 2 });
+        printer::addPrinter(
+            { .name = "Draft", .width = 2400, .height = 3300, .dpiX = 300, .dpiY = 150, .colors = 2, .scale = 75 });
         PRINTDLG pd = request();
         BOOL confirmed = show(pd,
             { Check([] { EXPECT_EQ(itemText(stc_PrinterName), "Draft") << "the first printer added is the default"; }),
@@ -141,10 +142,13 @@ namespace {
                         (std::vector<std::string> { "ユーザー定義サイズ", "A4 210 x 297 mm", "レター 8 1/2 x 11 インチ",
                             "B5 (JIS) 182 x 257 mm" }));
                     EXPECT_EQ(IsDlgButtonChecked(GetActiveWindow(), rad_Portrait), 1u);
-                    EXPECT_EQ(itemText(edt_Scale), "100");
+                    EXPECT_EQ(itemText(edt_Scale), "75") << "the printer's own scale";
                 }),
                 "wait 500", "choose 1136 PDF",
-                Check([] { EXPECT_EQ(comboItems(cmb_Paper)[size_t(comboSelection(cmb_Paper))], "A4 210 x 297 mm"); }),
+                Check([] {
+                    EXPECT_EQ(comboItems(cmb_Paper)[size_t(comboSelection(cmb_Paper))], "A4 210 x 297 mm");
+                    EXPECT_EQ(itemText(edt_Scale), "100");
+                }),
                 "button 横", "wait 500", "choose 1137 \"レター 8 1/2 x 11 インチ\"", "settext 1155 50", "button OK",
                 Check([] { EXPECT_EQ(itemText(stc_PrinterName), "PDF"); }), "button OK" });
         ASSERT_TRUE(confirmed);

@@ -3,6 +3,7 @@
 #include "desktop/Desktop.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/HandleTable.h"
+#include "platform/printer/PdfWriter.h"
 #include "platform/printer/PrintedDocuments.h"
 #include "platform/printer/Printers.h"
 #include "platform/user/User.h"
@@ -10,8 +11,13 @@
 #include "tests/printer/PrinterTestSupport.h"
 #include "tests/support/SessionHelpers.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace printertest {
 namespace {
@@ -144,6 +150,11 @@ namespace {
         EXPECT_EQ(call.source, (std::array { 0, 0, 3, 2 }));
         EXPECT_EQ(call.stretchMode, COLORONCOLOR);
         EXPECT_EQ(filesIn(m_spool), std::vector<std::string> { "Slides.pdf" });
+        const mode_t mask = umask(0);
+        umask(mask);
+        EXPECT_EQ(std::filesystem::status(*printed[0].file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0666 & ~mask))
+            << "an ordinary file of the user's";
 
         auto fields = pdfInfo(*printed[0].file);
         EXPECT_EQ(fields["Pages"], "1");
@@ -230,6 +241,28 @@ namespace {
         EXPECT_EQ(EndDoc(dc), SP_ERROR);
         DeleteDC(dc);
         EXPECT_TRUE(printer::printedDocuments().empty());
+    }
+
+}
+}
+
+namespace printertest {
+namespace {
+
+    // A full disk: the writer notices the failed write and says why.
+    TEST(PdfWriter, AFailedWriteIsNoticedWithItsCause)
+    {
+        const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            GTEST_SKIP() << "no /dev/full here";
+        auto writer = printer::PdfWriter::create(fd, "full");
+        ASSERT_TRUE(writer);
+        std::vector<uint32_t> pixels(64 * 64, 0x123456);
+        writer->addPage({ pixels.data(), 64, 64, 64 * 4, 72, 72 }, 1);
+        std::string error;
+        EXPECT_FALSE(writer->finish(error));
+        EXPECT_EQ(error, std::strerror(ENOSPC));
+        close(fd);
     }
 
 }
