@@ -518,7 +518,11 @@ namespace {
             // SDL's X11 and D-Bus libraries keep what they allocate until the
             // process ends, so windowed sessions are left out of the leak check.
             return EnvironmentChanges { { "SDL_VIDEODRIVER", "x11" }, { "DISPLAY", display.name() },
-                { "XDG_RUNTIME_DIR", (m_dir / "run").string() }, { "ASAN_OPTIONS", "detect_leaks=0" } };
+                { "XDG_RUNTIME_DIR", (m_dir / "run").string() },
+                // SDL's X11 and D-Bus libraries keep what they allocate until
+                // the process ends; the headless tests check the session's
+                // own memory.
+                { "ASAN_OPTIONS", "detect_leaks=0" } };
         };
         auto socketOf = [&](const XvfbDisplay& display) { return m_dir / "run" / ("orven-x11-" + display.name() + ".socket"); };
         auto waitFor = [](const fs::path& file, OrvenProcess& feeding) {
