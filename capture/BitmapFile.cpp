@@ -5,8 +5,7 @@
 #include "platform/kernel/Kernel.h"
 
 CBitmapFileDialog::CBitmapFileDialog(LPCSTR lpszDefaultName)
-    : CFileDialog(FALSE, "BMP", lpszDefaultName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-          "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)|*.BMP||")
+    : CFileDialog(FALSE, "BMP", lpszDefaultName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)|*.BMP||")
 {
 }
 
@@ -23,8 +22,7 @@ BitmapFileResult WriteBitmapFile(
 {
     CFile file;
     CFileException fileException;
-    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-            &fileException)) {
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fileException)) {
         AfxMessageBox("ファイルが開けません", MB_ICONINFORMATION, 0);
         return BitmapFileResult::Failed;
     }

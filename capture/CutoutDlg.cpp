@@ -1,6 +1,8 @@
 #include "capture/CutoutDlg.h"
 
+#include "capture/BitmapFile.h"
 #include "capture/PackedDib.h"
+#include "capture/PrintPage.h"
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CDataExchange.h"
@@ -103,76 +105,96 @@ void CCutoutDlg::ShowBarIfNeeded(CScrollBar& bar, int16_t nCut, int16_t nPreview
 
 void CCutoutDlg::CaptureRegion()
 {
+    // The column at right and the row at bottom are not part of the region.
     int16_t left = std::min(m_ptCutStart.x, m_ptCutEnd.x);
-    int16_t right = std::max(m_ptCutStart.x, m_ptCutEnd.x);
     int16_t top = std::min(m_ptCutStart.y, m_ptCutEnd.y);
-    int16_t bottom = std::max(m_ptCutStart.y, m_ptCutEnd.y);
-    m_cxCut = static_cast<int16_t>(right - left);
-    m_cyCut = static_cast<int16_t>(bottom - top);
+    m_cxCut = static_cast<int16_t>(std::max(m_ptCutStart.x, m_ptCutEnd.x) - left);
+    m_cyCut = static_cast<int16_t>(std::max(m_ptCutStart.y, m_ptCutEnd.y) - top);
 
     HWND hDesktop = ::GetDesktopWindow();
     HDC hScreen = ::GetDC(hDesktop);
     CDC* pScreen = CDC::FromHandle(hScreen);
 
+    // A size of 0 is no failure here: the bitmap is then 1 x 1.
     m_bitmap.DeleteObject();
     if (!m_bitmap.CreateCompatibleBitmap(pScreen, m_cxCut, m_cyCut)) {
         AfxMessageBox(kNoMemory, MB_ICONINFORMATION);
         ::ReleaseDC(hDesktop, hScreen);
         return;
     }
-
     CDC dcMem;
     dcMem.CreateCompatibleDC(pScreen);
     CBitmap* pOldBitmap = dcMem.SelectObject(&m_bitmap);
     dcMem.BitBlt(0, 0, m_cxCut, m_cyCut, pScreen, left, top, SRCCOPY);
     dcMem.SelectObject(pOldBitmap);
 
-    if (pScreen->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) {
-        UINT nEntries = static_cast<UINT>(pScreen->GetDeviceCaps(SIZEPALETTE));
-        HLOCAL hRecord = ::LocalAlloc(LMEM_ZEROINIT, static_cast<UINT>((nEntries + 2) * 4));
-        if (hRecord) {
-            auto* pRecord = static_cast<LOGPALETTE*>(::LocalLock(hRecord));
-            pRecord->palVersion = 0x300;
-            pRecord->palNumEntries = static_cast<WORD>(nEntries);
-            ::GetSystemPaletteEntries(hScreen, 0, nEntries, pRecord->palPalEntry);
-            m_palette.DeleteObject();
-            m_palette.CreatePalette(pRecord);
-            ::LocalUnlock(hRecord);
-            ::LocalFree(hRecord);
-        }
-    }
-
-    BITMAP bm {};
-    m_bitmap.GetObject(sizeof bm, &bm);
-    BITMAPINFOHEADER header = PackedDibHeader(m_cxCut, m_cyCut, bm.bmPlanes, bm.bmBitsPixel);
-    m_dwHeaderSize = PackedDibColorTableSize(header) + sizeof(BITMAPINFOHEADER);
-
-    m_hDIB = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.biSizeImage + m_dwHeaderSize);
-    if (!m_hDIB) {
-        AfxMessageBox(kNoMemoryToSave, MB_ICONINFORMATION);
+    CopySystemPalette(pScreen);
+    if (!AllocateDIB()) {
         ::ReleaseDC(hDesktop, hScreen);
         return;
     }
-    auto* pDIB = static_cast<BYTE*>(::GlobalLock(m_hDIB));
-    std::memcpy(pDIB, &header, sizeof header);
-
-    CPalette* pOldPalette = nullptr;
-    if (m_palette.GetSafeHandle()) {
-        pOldPalette = pScreen->SelectPalette(&m_palette, FALSE);
-        pScreen->RealizePalette();
-    }
-    int nRows = ::GetDIBits(hScreen, m_bitmap, 0, static_cast<UINT>(m_cyCut), pDIB + m_dwHeaderSize,
-        reinterpret_cast<BITMAPINFO*>(pDIB), DIB_RGB_COLORS);
-    if (pOldPalette)
-        pScreen->SelectPalette(pOldPalette, TRUE);
-
+    int nRows = FetchDIBits(pScreen);
     ::ReleaseDC(hDesktop, hScreen);
-    ::GlobalUnlock(m_hDIB);
     if (nRows == 0) {
         ::GlobalFree(m_hDIB);
         m_hDIB = nullptr;
         AfxMessageBox(kMemoryShort, MB_ICONINFORMATION);
     }
+}
+
+// Only palette displays get a copy; unlike the whole-screen capture there
+// is no substitute count for a palette size of 0.
+void CCutoutDlg::CopySystemPalette(CDC* pScreen)
+{
+    if (!(pScreen->GetDeviceCaps(RASTERCAPS) & RC_PALETTE))
+        return;
+    UINT nEntries = static_cast<UINT>(pScreen->GetDeviceCaps(SIZEPALETTE));
+    HLOCAL hRecord = ::LocalAlloc(LMEM_ZEROINIT, static_cast<UINT>((nEntries + 2) * 4));
+    if (!hRecord)
+        return;
+    auto* pRecord = static_cast<LOGPALETTE*>(::LocalLock(hRecord));
+    pRecord->palVersion = 0x300;
+    pRecord->palNumEntries = static_cast<WORD>(nEntries);
+    ::GetSystemPaletteEntries(pScreen->GetSafeHdc(), 0, nEntries, pRecord->palPalEntry);
+    m_palette.DeleteObject();
+    m_palette.CreatePalette(pRecord);
+    ::LocalUnlock(hRecord);
+    ::LocalFree(hRecord);
+}
+
+// The block with its header in place, at the depth of the region's bitmap.
+BOOL CCutoutDlg::AllocateDIB()
+{
+    BITMAP bm {};
+    m_bitmap.GetObject(sizeof bm, &bm);
+    BITMAPINFOHEADER header = PackedDibHeader(m_cxCut, m_cyCut, bm.bmPlanes, bm.bmBitsPixel);
+    m_dwHeaderSize = PackedDibColorTableSize(header) + sizeof(BITMAPINFOHEADER);
+    m_hDIB = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.biSizeImage + m_dwHeaderSize);
+    if (!m_hDIB) {
+        AfxMessageBox(kNoMemoryToSave, MB_ICONINFORMATION);
+        return FALSE;
+    }
+    std::memcpy(::GlobalLock(m_hDIB), &header, sizeof header);
+    ::GlobalUnlock(m_hDIB);
+    return TRUE;
+}
+
+// The rows copied; asking for 0 rows yields 0. The graphics system writes
+// the colour table.
+int CCutoutDlg::FetchDIBits(CDC* pScreen)
+{
+    auto* pDIB = static_cast<BYTE*>(::GlobalLock(m_hDIB));
+    CPalette* pOldPalette = nullptr;
+    if (m_palette.GetSafeHandle()) {
+        pOldPalette = pScreen->SelectPalette(&m_palette, FALSE);
+        pScreen->RealizePalette();
+    }
+    int nRows = ::GetDIBits(pScreen->GetSafeHdc(), m_bitmap, 0, static_cast<UINT>(m_cyCut), pDIB + m_dwHeaderSize,
+        reinterpret_cast<BITMAPINFO*>(pDIB), DIB_RGB_COLORS);
+    if (pOldPalette)
+        pScreen->SelectPalette(pOldPalette, TRUE);
+    ::GlobalUnlock(m_hDIB);
+    return nRows;
 }
 
 void CCutoutDlg::DrawPreview()
@@ -245,48 +267,55 @@ void CCutoutDlg::CopyToClipboard()
     if (!m_hDIB)
         return;
     CClientDC dcClient(this);
+    CBitmap bitmapCopy;
+    MakeBitmapCopy(dcClient, bitmapCopy);
+    CPalette paletteCopy;
+    if (m_palette.GetSafeHandle())
+        MakePaletteCopy(paletteCopy);
+
+    // Problems with the clipboard are not the user's: the copies are
+    // dropped and the clipboard stays as it was.
+    HGLOBAL hCopy = MakeDIBCopy();
+    if (!hCopy)
+        return;
+    if (!::OpenClipboard(m_hWnd)) {
+        ::GlobalFree(hCopy);
+        return;
+    }
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_DIB, hCopy);
+    ::SetClipboardData(CF_BITMAP, reinterpret_cast<HANDLE>(bitmapCopy.Detach()));
+    if (paletteCopy.GetSafeHandle())
+        ::SetClipboardData(CF_PALETTE, reinterpret_cast<HANDLE>(paletteCopy.Detach()));
+    ::CloseClipboard();
+}
+
+void CCutoutDlg::MakeBitmapCopy(CDC& dcClient, CBitmap& copy)
+{
     CDC dcSource;
     CDC dcCopy;
     dcSource.CreateCompatibleDC(&dcClient);
     dcCopy.CreateCompatibleDC(&dcClient);
-
-    CBitmap* pCopy = new CBitmap;
-    pCopy->CreateDiscardableBitmap(&dcClient, m_cxCut, m_cyCut);
+    copy.CreateDiscardableBitmap(&dcClient, m_cxCut, m_cyCut);
     CBitmap* pOldSource = dcSource.SelectObject(&m_bitmap);
-    CBitmap* pOldCopy = dcCopy.SelectObject(pCopy);
+    CBitmap* pOldCopy = dcCopy.SelectObject(&copy);
     dcCopy.BitBlt(0, 0, m_cxCut, m_cyCut, &dcSource, 0, 0, SRCCOPY);
     dcSource.SelectObject(pOldSource);
     dcCopy.SelectObject(pOldCopy);
+}
 
-    CPalette* pPaletteCopy = nullptr;
-    if (m_palette.GetSafeHandle()) {
-        pPaletteCopy = new CPalette;
-        MakePaletteCopy(*pPaletteCopy);
-    }
-
+// The whole block as the system reports its size, which may exceed the
+// picture, in memory the clipboard can share.
+HGLOBAL CCutoutDlg::MakeDIBCopy() const
+{
     DWORD dwSize = ::GlobalSize(m_hDIB);
     HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, dwSize);
-    if (!hCopy) {
-        delete pCopy;
-        delete pPaletteCopy;
-        return;
-    }
+    if (!hCopy)
+        return nullptr;
     std::memcpy(::GlobalLock(hCopy), ::GlobalLock(m_hDIB), dwSize);
     ::GlobalUnlock(hCopy);
     ::GlobalUnlock(m_hDIB);
-
-    if (::OpenClipboard(m_hWnd)) {
-        ::EmptyClipboard();
-        ::SetClipboardData(CF_DIB, hCopy);
-        ::SetClipboardData(CF_BITMAP, reinterpret_cast<HANDLE>(pCopy->Detach()));
-        if (pPaletteCopy)
-            ::SetClipboardData(CF_PALETTE, reinterpret_cast<HANDLE>(pPaletteCopy->Detach()));
-        ::CloseClipboard();
-    } else {
-        ::GlobalFree(hCopy);
-    }
-    delete pCopy;
-    delete pPaletteCopy;
+    return hCopy;
 }
 
 void CCutoutDlg::MakePaletteCopy(CPalette& copy) const
@@ -313,18 +342,23 @@ BOOL CCutoutDlg::HasPicture()
     return FALSE;
 }
 
+// The dialog keeps its picture whatever becomes of the file.
 void CCutoutDlg::OnSave()
 {
     if (!HasPicture())
         return;
-    // Saving the region as a bitmap file comes with the bitmap file writer.
+    auto* lpbi = static_cast<BITMAPINFOHEADER*>(::GlobalLock(m_hDIB));
+    DWORD dwDIBBytes = lpbi->biSizeImage + m_dwHeaderSize;
+    ::GlobalUnlock(m_hDIB);
+    SaveBitmapFile("orvencut.bmp", this, m_hDIB, dwDIBBytes, m_dwHeaderSize);
 }
 
+// A zoom that fails validation has been reported and has the focus.
 void CCutoutDlg::OnPrint()
 {
-    if (!HasPicture())
+    if (!HasPicture() || !UpdateData(TRUE))
         return;
-    // Printing the region with its zoom comes with the printing of pictures.
+    PrintCutout(m_hDIB, m_nZoom);
 }
 
 void CCutoutDlg::OnDestroy()

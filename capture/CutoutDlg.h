@@ -9,6 +9,7 @@
 #include "platform/framework/CPalette.h"
 #include "platform/framework/CScrollBar.h"
 
+class CDC;
 class CDataExchange;
 
 class CCutoutDlg : public CDialog {
@@ -46,11 +47,16 @@ protected:
 
 private:
     void CaptureRegion();
+    void CopySystemPalette(CDC* pScreen);
+    BOOL AllocateDIB();
+    int FetchDIBits(CDC* pScreen);
     void CopyToClipboard();
     void DrawPreview();
     void ScrollPreview(CScrollBar& bar, int nMax, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void ShowBarIfNeeded(CScrollBar& bar, int16_t nCut, int16_t nPreview);
+    void MakeBitmapCopy(CDC& dcClient, CBitmap& copy);
     void MakePaletteCopy(CPalette& copy) const;
+    HGLOBAL MakeDIBCopy() const;
     // Saving and printing need a picture; without one the user is told so.
     BOOL HasPicture();
 };

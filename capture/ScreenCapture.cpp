@@ -2,6 +2,7 @@
 // and the copy of the system palette that the conversion of a palette
 // screen needs.
 #include "capture/CaptureGlobals.h"
+#include "capture/PackedDib.h"
 #include "frame/MainFrame.h"
 #include "platform/framework/CBitmap.h"
 #include "platform/framework/CDC.h"
@@ -10,29 +11,6 @@
 #include "platform/kernel/Kernel.h"
 
 #include <cstring>
-
-namespace {
-
-// The depth and colour-table size of a DIB for a screen bitmap of
-// `wProduct` = planes × bits per pixel.
-void ChooseDepth(UINT wProduct, WORD& wBitCount, int& nColors)
-{
-    if (wProduct <= 1) {
-        wBitCount = 1;
-        nColors = 2;
-    } else if (wProduct <= 4) {
-        wBitCount = 4;
-        nColors = 16;
-    } else if (wProduct <= 8) {
-        wBitCount = 8;
-        nColors = 256;
-    } else {
-        wBitCount = 24;
-        nColors = 0;
-    }
-}
-
-}
 
 HGLOBAL CMainFrame::CaptureScreen()
 {
@@ -73,18 +51,8 @@ HGLOBAL CMainFrame::CaptureScreen()
 
     BITMAP bm;
     bitmap.GetObject(sizeof(BITMAP), &bm);
-    BITMAPINFOHEADER bi;
-    std::memset(&bi, 0, sizeof bi);
-    WORD wBitCount = 0;
-    int nColors = 0;
-    ChooseDepth(static_cast<UINT>(bm.bmPlanes * bm.bmBitsPixel), wBitCount, nColors);
-    bi.biSize = sizeof(BITMAPINFOHEADER);
-    bi.biWidth = bm.bmWidth;
-    bi.biHeight = bm.bmHeight;
-    bi.biPlanes = 1;
-    bi.biBitCount = wBitCount;
-    bi.biCompression = BI_RGB;
-    bi.biSizeImage = static_cast<DWORD>((static_cast<LONG>(bi.biBitCount) * bi.biWidth + 31) / 32 * bi.biHeight * 4);
+    BITMAPINFOHEADER bi = PackedDibHeader(bm.bmWidth, bm.bmHeight, bm.bmPlanes, bm.bmBitsPixel);
+    int nColors = static_cast<int>(PackedDibColorTableSize(bi) / 4);
 
     g_dwColorTableSize = static_cast<DWORD>(4 * nColors);
 

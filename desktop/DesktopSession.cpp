@@ -106,6 +106,9 @@ int DesktopSession::run()
             error))
         return fail(error);
     m_desktopStarted = true;
+    // A program busy with the wait cursor takes no messages for a while:
+    // the cursor is shown at once instead of at the next idle moment.
+    user::setBusyCursorHook([this] { m_frontEnd->present(collectFrame()); });
     if (windowed()) {
         m_listener = HandoverListener::listen(
             handoverSocketPath(m_environment, m_displayIdentity), m_displayIdentity, error);
@@ -302,6 +305,12 @@ bool DesktopSession::listenerDue()
         return false;
     m_nextListenerPoll = now + std::chrono::milliseconds(ListenerPollMs);
     return true;
+}
+
+Frame DesktopSession::collectFrame()
+{
+    m_frames->collect();
+    return m_frames->take();
 }
 
 void DesktopSession::showFrameWhenDue()

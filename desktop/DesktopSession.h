@@ -44,6 +44,8 @@ private:
     bool listenerDue();
     // Hands the front end what changed, when there is something and the
     // host can show it.
+    // What changed on the screen and the cursor, as one frame to show.
+    Frame collectFrame();
     void showFrameWhenDue();
     // Waits up to `longest` for input, or, while a frame waits for the
     // host, until it can be shown; then takes the input there is.

@@ -77,7 +77,8 @@ namespace {
         if (length < 0)
             return {};
         std::string text(static_cast<size_t>(length) + 1, '\0');
-        LRESULT copied = SendMessage(list, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        LRESULT copied
+            = SendMessage(list, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
         text.resize(copied > 0 ? std::min(static_cast<size_t>(copied), static_cast<size_t>(length)) : 0);
         return text;
     }

@@ -205,14 +205,13 @@ void SaveAgainstPlainWrite(benchmark::State& state)
         referenceSave(screen, reference, dir / "reference.bmp");
         if (!oursSave(*frame, dir / "ours.bmp"))
             fault = "ORVEN did not save the screen";
-        else if (std::vector<uint8_t> ours = fileBytes(dir / "ours.bmp"); ours != reference
-                 || fileBytes(dir / "reference.bmp") != reference) {
+        else if (std::vector<uint8_t> ours = fileBytes(dir / "ours.bmp");
+                 ours != reference || fileBytes(dir / "reference.bmp") != reference) {
             size_t at = 0;
             while (at < ours.size() && at < reference.size() && ours[at] == reference[at])
                 ++at;
             fault = "ORVEN's file and the reference's differ from byte " + std::to_string(at);
-        }
-        else
+        } else
             fault.clear();
         if (!fault.empty())
             return;

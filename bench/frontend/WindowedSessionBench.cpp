@@ -4,7 +4,7 @@
 // - ORVEN's CPU time per move (all of its threads, from /proc), against
 //   cairo drawing the same segment into an image of the screen's size
 //   (thread CPU time, the same 5000 segments, each stroked alone);
-// - how long after a move its ink shows in the window (every 50th move is
+// - how long after a move its ink shows in the window (every 53rd move is
 //   watched), against the refresh interval of the display;
 // - ORVEN's CPU time in a second without input.
 // Skipped, saying why, where Xvfb is missing.
@@ -36,7 +36,9 @@ namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr int Moves = 5000;
-constexpr int WatchEvery = 50;
+// A prime number of milliseconds, so that the watched moves fall at every
+// phase of the display's refresh rather than always at the same one.
+constexpr int WatchEvery = 53;
 constexpr int PenWidth = 3; // ORVEN's default
 constexpr int PenModeId = 32768; // ID_PEN_MODE
 constexpr double RefreshMs = 1000.0 / 60; // what the front end assumes where the display does not say
@@ -275,7 +277,7 @@ void lookForInk(XClient& x, std::vector<Watch>& watches, int& watching, std::chr
     }
 }
 
-// The stroke's moves one a millisecond; the ink of every 50th looked for
+// The stroke's moves one a millisecond; the ink of every 53rd looked for
 // until it shows.
 void drawStroke(XClient& x, const std::vector<Point>& path, int orven, Run& run)
 {

@@ -9,7 +9,7 @@
 // reported for each of its repetitions.
 #include "bench/ink/InkSession.h"
 #include "bench/ink/Ratio.h"
-#include "bench/ink/StrokeCheck.h"
+#include "bench/support/StrokeCheck.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 #include "res/resource.h"
@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace inkbench;
+using namespace benchsupport;
 
 namespace {
 

@@ -229,10 +229,16 @@ void SdlFrontEnd::placeScreen()
 
 void SdlFrontEnd::show(const std::vector<gdi::IntRect>& areas)
 {
+    // Frames keep to a steady clock of refreshes, as a display's own
+    // refresh does: the next is due one refresh after the one this frame
+    // belongs to, so neither the time showing takes nor a late wake-up
+    // makes every frame later; after an idle spell the clock starts anew.
+    uint64_t now = SDL_GetPerformanceCounter();
+    bool inItsRefresh = m_nextFrame != 0 && now - m_nextFrame < m_refreshTicks;
+    m_nextFrame = (inItsRefresh ? m_nextFrame : now) + m_refreshTicks;
     std::string error;
     if (!m_presenter->show(*m_mirror, areas, m_placement, error))
         SDL_Log("cannot show the screen: %s", error.c_str());
-    m_lastShown = SDL_GetPerformanceCounter();
 }
 
 void SdlFrontEnd::present(const Frame& frame)
@@ -252,11 +258,10 @@ std::chrono::microseconds SdlFrontEnd::timeToNextFrame() const
 {
     if (!m_presenter || m_presenter->waitsForRefresh())
         return {};
-    uint64_t next = m_lastShown + m_refreshTicks;
     uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= next)
+    if (now >= m_nextFrame)
         return {};
-    return std::chrono::microseconds((next - now) * 1'000'000 / SDL_GetPerformanceFrequency() + 1);
+    return std::chrono::microseconds((m_nextFrame - now) * 1'000'000 / SDL_GetPerformanceFrequency() + 1);
 }
 
 bool SdlFrontEnd::handleWindowKey(const SDL_Event& event)
@@ -358,7 +363,7 @@ PumpResult SdlFrontEnd::pump(int waitMilliseconds)
         user::setClock(SDL_GetTicks());
     // The host lost the picture (uncovered, resized): it comes back whole
     // from the mirror, without waiting for the session to draw.
-    if (m_windowStale && m_presenter && m_lastShown != 0) {
+    if (m_windowStale && m_presenter && m_nextFrame != 0) {
         m_windowStale = false;
         show({ m_mirror->bounds() });
     }

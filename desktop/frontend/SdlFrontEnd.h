@@ -78,7 +78,7 @@ private:
     ScreenPlacement m_placement;
     ClockSource m_clock = ClockSource::Virtual;
     uint64_t m_refreshTicks = 0; // performance counter ticks between refreshes of the display
-    uint64_t m_lastShown = 0;
+    uint64_t m_nextFrame = 0; // performance counter when the next frame is due; 0 before the first
     bool m_closed = false;
     bool m_windowStale = false; // the window lost its picture and shows it again whole
     std::set<UINT> m_keysDown; // pressed as keys, so released as keys

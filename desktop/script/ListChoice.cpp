@@ -54,7 +54,8 @@ ClickTarget itemToClick(const ListChoice& choice, const std::string& text)
     auto index = static_cast<int>(
         SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
     RECT item {};
-    if (index >= 0 && SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != LB_ERR
+    if (index >= 0
+        && SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != LB_ERR
         && !itemShown(list, item)) {
         SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
         SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
@@ -64,7 +65,8 @@ ClickTarget itemToClick(const ListChoice& choice, const std::string& text)
             SendMessage(choice.control, CB_SHOWDROPDOWN, FALSE, 0);
         return failure("no item \"" + text + "\" in control " + std::to_string(GetDlgCtrlID(choice.control)));
     }
-    POINT centre { static_cast<int16_t>((item.left + item.right) / 2), static_cast<int16_t>((item.top + item.bottom) / 2) };
+    POINT centre { static_cast<int16_t>((item.left + item.right) / 2),
+        static_cast<int16_t>((item.top + item.bottom) / 2) };
     ClientToScreen(list, &centre);
     return { {}, { centre.x, centre.y } };
 }

@@ -91,8 +91,8 @@ struct DumpCommand {
 struct QuitCommand { };
 
 using ScriptCommand = std::variant<StartCommand, MoveCommand, ButtonCommand, ClickCommand, DragCommand, KeyCommand,
-    TypeCommand, PushButtonCommand, SetTextCommand, ChooseCommand, WindowCommand, PrinterCommand, WaitCommand, ShotCommand,
-    DumpCommand, QuitCommand>;
+    TypeCommand, PushButtonCommand, SetTextCommand, ChooseCommand, WindowCommand, PrinterCommand, WaitCommand,
+    ShotCommand, DumpCommand, QuitCommand>;
 
 // Turns the arguments of one line (the command name first) into a command,
 // or gives nothing with `error` saying what is wrong. `start` asks the

@@ -3,9 +3,8 @@
 // records and entry point live in a header of its own, included here.
 #pragma once
 
-#include "platform/user/User.h"
-
 #include "platform/commdlg/FileDialog.h"
+#include "platform/user/User.h"
 
 // Why the last common dialog call failed, or 0 when the user cancelled.
 #define CDERR_DIALOGFAILURE 0xFFFF

@@ -295,7 +295,10 @@ void SaveFileDialog::onOK()
         refuse("ファイル名 " + typed + " は使えません。");
         return;
     case TypedName::Kind::File:
-        if (mayReplace(name.path))
+        // The record must take the whole path, and its offsets are 16-bit.
+        if (name.path.size() + 1 > m_ofn.nMaxFile || name.path.size() > 0xFFFF)
+            refuse("パス名 " + name.path + " は長すぎます。");
+        else if (mayReplace(name.path))
             finish(name.path);
         return;
     }
@@ -303,11 +306,6 @@ void SaveFileDialog::onOK()
 
 void SaveFileDialog::finish(const std::string& path)
 {
-    if (path.size() + 1 > m_ofn.nMaxFile || path.size() > 0xFFFF) {
-        m_error = FNERR_BUFFERTOOSMALL;
-        EndDialog(m_window, IDABORT);
-        return;
-    }
     std::memcpy(m_ofn.lpstrFile, path.c_str(), path.size() + 1);
     size_t slash = path.find_last_of('/');
     std::string name = path.substr(slash + 1);
@@ -346,6 +344,6 @@ BOOL GetSaveFileName(OPENFILENAME* ofn)
         commdlg::setExtendedError(CDERR_DIALOGFAILURE);
         return FALSE;
     }
-    commdlg::setExtendedError(result == IDOK ? 0 : dialog.error());
+    commdlg::setExtendedError(0);
     return result == IDOK;
 }

@@ -17,8 +17,6 @@ public:
     // Shows the dialog until the user saves or cancels; the result of the
     // dialog (IDOK, IDCANCEL), or -1 when it cannot be shown.
     int run();
-    // Why a dialog that was not cancelled returned no name.
-    DWORD error() const { return m_error; }
 
     static BOOL procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -45,7 +43,6 @@ private:
     std::string m_folder;
     std::string m_patterns = "*.*";
     std::string m_defaultExtension;
-    DWORD m_error = 0;
 };
 
 }

@@ -246,8 +246,8 @@ void ComboBox::create(const CREATESTRUCT& create)
     // Scroll bar styles given to the box are meant for its list.
     if (create.style & (WS_VSCROLL | WS_HSCROLL)) {
         SetWindowLong(m_window, GWL_STYLE, create.style & ~(WS_VSCROLL | WS_HSCROLL));
-        SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
-            SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            m_window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     HINSTANCE instance = GetWindowInstance(m_window);
     DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | ((create.style & CBS_SORT) ? LBS_SORT : 0);
@@ -262,9 +262,8 @@ void ComboBox::create(const CREATESTRUCT& create)
     SetWindowPos(m_window, nullptr, 0, 0, create.cx, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!hasEdit())
         return;
-    m_edit = CreateWindowEx(0, "EDIT", create.lpszName ? create.lpszName : "",
-        WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 1, 1, m_window,
-        reinterpret_cast<HMENU>(static_cast<intptr_t>(ComboEditId)), instance, nullptr);
+    m_edit = CreateWindowEx(0, "EDIT", create.lpszName ? create.lpszName : "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+        0, 0, 1, 1, m_window, reinterpret_cast<HMENU>(static_cast<intptr_t>(ComboEditId)), instance, nullptr);
     if (!m_edit)
         return;
     editProcedures()[m_edit] = user::SetWindowProc(m_edit, watchedEditProc);
@@ -295,8 +294,8 @@ void ComboBox::drop()
     int top = field.bottom;
     if (top + height > GetSystemMetrics(SM_CYSCREEN) && field.top - height >= 0)
         top = field.top - height;
-    SetWindowPos(m_list, HWND_TOPMOST, field.left, top, field.right - field.left, height,
-        SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(
+        m_list, HWND_TOPMOST, field.left, top, field.right - field.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     if (m_selectionAtDrop >= 0)
         toList(LB_SETCURSEL, static_cast<WPARAM>(m_selectionAtDrop), 0);
     m_dropped = true;
@@ -447,8 +446,8 @@ void ComboBox::onChar(uint32_t codePoint)
     if (codePoint <= 0x20 || codePoint == 0x7F || codePoint > 0x10FFFF)
         return;
     std::string prefix = utf8::encode(codePoint);
-    selectByUser(static_cast<int>(toList(LB_FINDSTRING, static_cast<WPARAM>(selection()),
-        reinterpret_cast<LPARAM>(prefix.c_str()))));
+    selectByUser(static_cast<int>(
+        toList(LB_FINDSTRING, static_cast<WPARAM>(selection()), reinterpret_cast<LPARAM>(prefix.c_str()))));
 }
 
 void ComboBox::onButtonDown(POINT point)
@@ -551,8 +550,8 @@ void ComboBox::paint(HDC dc)
     RECT button = buttonRect();
     RECT field { 0, 0, button.left, client.bottom };
     {
-        ControlColors colors(GetParent(m_window), m_window, dc,
-            parentColorsMessage(m_edit ? CTLCOLOR_EDIT : CTLCOLOR_LISTBOX));
+        ControlColors colors(
+            GetParent(m_window), m_window, dc, parentColorsMessage(m_edit ? CTLCOLOR_EDIT : CTLCOLOR_LISTBOX));
         FillRect(dc, &field, colors.brush());
     }
     frameSolid(dc, field, systemColor(COLOR_WINDOWFRAME));

@@ -15,8 +15,8 @@ namespace {
     {
         if (prefix.size() > text.size())
             return false;
-        return std::equal(prefix.begin(), prefix.end(), text.begin(),
-            [](char a, char b) { return folded(a) == folded(b); });
+        return std::equal(
+            prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return folded(a) == folded(b); });
     }
 
 }

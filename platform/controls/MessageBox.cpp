@@ -145,8 +145,8 @@ kernel::DialogTemplate layOut(const char* text, const char* caption, const Messa
     t.cy = static_cast<int16_t>(height / 2);
 
     if (state.icon)
-        t.items.push_back(
-            dialogItemInPixels("STATIC", "", IconId, SS_ICON, Margin, Margin + (contentHeight - iconSize) / 2, iconSize, iconSize));
+        t.items.push_back(dialogItemInPixels(
+            "STATIC", "", IconId, SS_ICON, Margin, Margin + (contentHeight - iconSize) / 2, iconSize, iconSize));
     t.items.push_back(dialogItemInPixels("STATIC", text, TextId, SS_LEFT | SS_NOPREFIX | WS_GROUP, Margin + iconPart,
         Margin + (contentHeight - textHeight) / 2, textWidth, textHeight));
     int x = (width - buttonsWidth) / 2;
@@ -168,8 +168,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return controls::messageBoxWith(owner, text, caption, type, choicesFor(type));
 }
 
-int controls::messageBoxWith(
-    HWND owner, LPCSTR text, LPCSTR caption, UINT type, std::vector<MessageBoxButton> buttons)
+int controls::messageBoxWith(HWND owner, LPCSTR text, LPCSTR caption, UINT type, std::vector<MessageBoxButton> buttons)
 {
     if (buttons.empty())
         buttons = choicesFor(MB_OK);

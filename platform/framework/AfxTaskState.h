@@ -10,6 +10,8 @@
 #include "platform/framework/AfxDefs.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 namespace afx {
 struct HandleMaps;
@@ -40,6 +42,11 @@ struct AfxTaskState {
     bool bIdleRegistered = false;
 
     afx::HandleMaps* maps = nullptr; // owned; created with the record
+
+    // The names of the window classes this start registered through the
+    // framework, which end with it.
+    std::set<std::string> classNames;
+    std::string frameClassName;
 };
 
 // The record of the task that runs now (kernel::currentTask), created on

@@ -120,8 +120,8 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         fail(pError, m_hFile != hFileNull ? CFileException::generic : CFileException::badPath, -1);
         return FALSE;
     }
-    bool replaces = (nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate)
-        && (nOpenFlags & AccessMask) != modeRead;
+    bool replaces
+        = (nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && (nOpenFlags & AccessMask) != modeRead;
     struct stat target { };
     bool exists = ::stat(lpszFileName, &target) == 0;
     // Devices, pipes and the like are written where they are.
@@ -160,8 +160,7 @@ BOOL CFile::openInPlace(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pE
         fail(pError, CFileException::sharingViolation, EBUSY);
         return FALSE;
     }
-    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && S_ISREG(info.st_mode)
-        && ftruncate(fd, 0) != 0) {
+    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
         int osError = errno;
         ::close(fd);
         fail(pError, CFileException::OsErrorToException(osError), osError);
@@ -241,7 +240,8 @@ BOOL CFile::openReplacing(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* 
 void CFile::opened(int fd, uint64_t shareKey, UINT nOpenFlags, LPCSTR lpszFileName)
 {
     if (shareKey)
-        openFiles().emplace(shareKey, ShareEntry { this, static_cast<UINT>(nOpenFlags & AccessMask), static_cast<UINT>(nOpenFlags & ShareMask) });
+        openFiles().emplace(shareKey,
+            ShareEntry { this, static_cast<UINT>(nOpenFlags & AccessMask), static_cast<UINT>(nOpenFlags & ShareMask) });
     m_shareKey = shareKey;
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;

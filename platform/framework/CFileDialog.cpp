@@ -4,8 +4,8 @@
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-    LPCSTR lpszFilter, CWnd* pParentWnd)
+CFileDialog::CFileDialog(
+    BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter, CWnd* pParentWnd)
     : m_ofn {}
     , m_bOpenFileDialog(bOpenFileDialog)
 {
@@ -61,6 +61,7 @@ CString CFileDialog::GetFileExt() const
 CString CFileDialog::GetFileTitle() const
 {
     CString name = GetFileName();
-    int length = m_ofn.nFileExtension ? static_cast<int>(m_ofn.nFileExtension - m_ofn.nFileOffset) - 1 : name.GetLength();
+    int length
+        = m_ofn.nFileExtension ? static_cast<int>(m_ofn.nFileExtension - m_ofn.nFileOffset) - 1 : name.GetLength();
     return name.Left(length);
 }

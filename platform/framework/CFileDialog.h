@@ -27,9 +27,9 @@ public:
 
 protected:
     BOOL m_bOpenFileDialog;
-    char m_szFileName[260] = {};
-    char m_szFileTitle[64] = {};
-    // The filter with NULs in place of '|': a CString would end at the first NUL.
-    std::string m_strFilter;
+    // Room for any path the system takes, not only 260 bytes.
+    char m_szFileName[4096] = {};
+    char m_szFileTitle[256] = {};
+    std::string m_strFilter; // the filter with NULs in place of '|'
     CString m_strDefExt;
 };

@@ -4,7 +4,6 @@
 #include "platform/framework/CDC.h"
 #include "platform/framework/CWinApp.h"
 
-#include <map>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -34,13 +33,12 @@ CFrameWnd::~CFrameWnd() = default;
 
 LPCSTR PASCAL CFrameWnd::DefaultClassName()
 {
-    static std::map<HINSTANCE, std::string> names;
+    std::string& known = AfxGetTaskState().frameClassName;
     HINSTANCE instance = AfxGetInstanceHandle();
-    auto it = names.find(instance);
-    if (it != names.end()) {
+    if (!known.empty()) {
         WNDCLASS existing {};
-        if (::GetClassInfo(instance, it->second.c_str(), &existing))
-            return it->second.c_str();
+        if (::GetClassInfo(instance, known.c_str(), &existing))
+            return known.c_str();
     }
     HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(FrameIconId));
     if (!icon)
@@ -49,8 +47,8 @@ LPCSTR PASCAL CFrameWnd::DefaultClassName()
         reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)), icon);
     if (!name)
         return nullptr;
-    names[instance] = name;
-    return names[instance].c_str();
+    known = name;
+    return known.c_str();
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)

@@ -278,7 +278,7 @@ const MSG* PASCAL CWnd::GetCurrentMessage()
 
 LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
-    static std::set<std::string> names;
+    std::set<std::string>& names = AfxGetTaskState().classNames;
     HINSTANCE instance = AfxGetInstanceHandle();
     char name[96];
     snprintf(name, sizeof name, "Afx:%lx:%x:%lx:%lx:%lx",

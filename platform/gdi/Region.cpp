@@ -91,6 +91,11 @@ void Region::unite(const IntRect& rect)
 {
     if (rect.isEmpty())
         return;
+    // Most rectangles added touch none of those already held.
+    if (!intersects(rect)) {
+        m_rects.push_back(rect);
+        return;
+    }
     std::vector<IntRect> pieces { rect };
     for (const IntRect& own : m_rects) {
         std::vector<IntRect> remaining;
@@ -111,18 +116,22 @@ void Region::unite(const Region& other)
 
 void Region::intersect(const IntRect& rect)
 {
-    std::vector<IntRect> kept;
-    kept.reserve(m_rects.size());
+    // In place: each rectangle can only shrink or go.
+    size_t kept = 0;
     for (const IntRect& own : m_rects) {
         IntRect overlap = own.intersected(rect);
         if (!overlap.isEmpty())
-            kept.push_back(overlap);
+            m_rects[kept++] = overlap;
     }
-    m_rects = std::move(kept);
+    m_rects.resize(kept);
 }
 
 void Region::intersect(const Region& other)
 {
+    if (other.m_rects.size() == 1) {
+        intersect(other.m_rects.front());
+        return;
+    }
     std::vector<IntRect> kept;
     for (const IntRect& own : m_rects) {
         for (const IntRect& rect : other.m_rects) {
@@ -136,7 +145,7 @@ void Region::intersect(const Region& other)
 
 void Region::subtract(const IntRect& rect)
 {
-    if (rect.isEmpty())
+    if (rect.isEmpty() || !intersects(rect))
         return;
     std::vector<IntRect> kept;
     kept.reserve(m_rects.size() + 3);

@@ -4,9 +4,9 @@
 #include "platform/kernel/TextBuffer.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <ctime>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -40,7 +40,8 @@ namespace {
     // but the client area, or the whole cell of an icon it draws itself.
     gdi::Region wholeFrame(const Window& window)
     {
-        gdi::Region frame(gdi::IntRect { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top });
+        gdi::Region frame(
+            gdi::IntRect { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top });
         if (!window.showsClassIcon())
             frame.subtract(clientInWindow(window));
         return frame;

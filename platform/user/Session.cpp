@@ -22,6 +22,16 @@ using kernel::HandleTable;
 
 namespace {
 
+std::function<void()>& busyCursorHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+}
+
+namespace {
+
 constexpr const char* DesktopClassName = "#32769";
 
 int& beeps()
@@ -107,6 +117,7 @@ bool startSession()
 
 void endSession()
 {
+    busyCursorHook() = nullptr;
     WindowTree& tree = WindowTree::the();
     if (Window* desktop = tree.desktop()) {
         std::vector<HWND> windows;
@@ -303,9 +314,17 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name)
     return bitmap;
 }
 
+void user::setBusyCursorHook(std::function<void()> hook)
+{
+    busyCursorHook() = std::move(hook);
+}
+
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    return Cursors::the().setCursor(cursor);
+    HCURSOR previous = Cursors::the().setCursor(cursor);
+    if (cursor && cursor != previous && busyCursorHook() && Cursors::the().state().shapeName == "wait")
+        busyCursorHook()();
+    return previous;
 }
 
 HCURSOR GetCursor()

@@ -26,6 +26,11 @@ bool sessionEnding();
 // returns false the session ends.
 void setIdleHook(std::function<bool()> hook);
 
+// Called when a program sets the wait cursor: it is about to work without
+// taking messages, so whoever shows the screen shows it, with that
+// cursor, now. One hook; null removes it, and so does endSession.
+void setBusyCursorHook(std::function<void()> hook);
+
 // Per-task idle work (the framework's tool bar updates), run before the
 // idle hook in every loop, whichever task's loop waits.
 void setTaskIdleHandler(uint32_t taskId, std::function<void()> handler);

@@ -165,19 +165,18 @@ TEST_F(FileDialogTest, TheDefaultNameIsSelectedSoTypingReplacesItAndEnterSaves)
     std::vector<std::string> files, folders;
     bool focused = false;
     DWORD selection = 0;
-    BOOL saved = save(ofn,
-        { [&] {
-             HWND dialog = GetActiveWindow();
-             title = text(dialog);
-             name = text(dialogItem(IDC_FILE_NAME));
-             focused = GetFocus() == dialogItem(IDC_FILE_NAME);
-             selection = static_cast<DWORD>(SendMessage(dialogItem(IDC_FILE_NAME), EM_GETSEL, 0, 0));
-             folder = text(dialogItem(IDC_FOLDER_NAME));
-             files = items(IDC_FILE_LIST);
-             folders = items(IDC_FOLDER_LIST);
-             typeText("shot");
-             testsupport::injectKeyStroke(VK_RETURN);
-         } });
+    BOOL saved = save(ofn, { [&] {
+        HWND dialog = GetActiveWindow();
+        title = text(dialog);
+        name = text(dialogItem(IDC_FILE_NAME));
+        focused = GetFocus() == dialogItem(IDC_FILE_NAME);
+        selection = static_cast<DWORD>(SendMessage(dialogItem(IDC_FILE_NAME), EM_GETSEL, 0, 0));
+        folder = text(dialogItem(IDC_FOLDER_NAME));
+        files = items(IDC_FILE_LIST);
+        folders = items(IDC_FOLDER_LIST);
+        typeText("shot");
+        testsupport::injectKeyStroke(VK_RETURN);
+    } });
     EXPECT_EQ(title, "名前を付けて保存");
     EXPECT_EQ(name, "orven.bmp");
     EXPECT_TRUE(focused);
@@ -240,7 +239,8 @@ TEST_F(FileDialogTest, NamesThatCannotBeUsedAreAnsweredAndTheDialogStaysOpen)
         answers.push_back(said);
         testsupport::injectKeyStroke(VK_RETURN);
     };
-    auto typeAndEnter = [](const char* typed) {
+    const std::string longName(250, 'x'); // beyond the record's 260 bytes with the folder
+    auto typeAndEnter = [](std::string typed) {
         return [typed] {
             SetWindowText(dialogItem(IDC_FILE_NAME), "");
             typeText(typed);
@@ -253,12 +253,16 @@ TEST_F(FileDialogTest, NamesThatCannotBeUsedAreAnsweredAndTheDialogStaysOpen)
             noteAnswer,
             typeAndEnter("nowhere/shot.bmp"),
             noteAnswer,
+            typeAndEnter(longName),
+            noteAnswer,
             [&] { clickButton("ｷｬﾝｾﾙ"); },
         });
     EXPECT_FALSE(saved);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_EQ(answers,
-        (std::vector<std::string> { "ファイル名を入力してください。", "ディレクトリ " + path("nowhere") + " がありません。" }));
+        (std::vector<std::string> { "ファイル名を入力してください。",
+            "ディレクトリ " + path("nowhere") + " がありません。",
+            "パス名 " + path((longName + ".BMP").c_str()) + " は長すぎます。" }));
     EXPECT_STREQ(m_file, "orven.bmp"); // left as it was
 }
 
@@ -303,19 +307,18 @@ TEST_F(FileDialogTest, FoldersOpenWithADoubleClickOrByNameAndTheFilterChoosesThe
 
 TEST_F(FileDialogTest, TheFrameworkDialogTakesItsFilterWithBarsAndGivesThePathBack)
 {
-    CFileDialog dialog(FALSE, "BMP", "orven.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-        "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)|*.BMP||");
+    CFileDialog dialog(
+        FALSE, "BMP", "orven.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)|*.BMP||");
     std::string firstType;
     int result = 0;
-    testsupport::runWithIdleSteps([&] { result = dialog.DoModal(); },
-        { [&] {
-            char buffer[64] = {};
-            SendMessage(dialogItem(IDC_FILE_TYPES), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(buffer));
-            firstType = buffer;
-            EXPECT_EQ(SendMessage(dialogItem(IDC_FILE_TYPES), CB_GETCOUNT, 0, 0), 1);
-            typeText("pic.dib");
-            testsupport::injectKeyStroke(VK_RETURN);
-        } },
+    testsupport::runWithIdleSteps([&] { result = dialog.DoModal(); }, { [&] {
+        char buffer[64] = {};
+        SendMessage(dialogItem(IDC_FILE_TYPES), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(buffer));
+        firstType = buffer;
+        EXPECT_EQ(SendMessage(dialogItem(IDC_FILE_TYPES), CB_GETCOUNT, 0, 0), 1);
+        typeText("pic.dib");
+        testsupport::injectKeyStroke(VK_RETURN);
+    } },
         "the save dialog");
     EXPECT_EQ(firstType, "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.BMP)");
     ASSERT_EQ(result, IDOK);

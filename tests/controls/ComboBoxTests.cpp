@@ -35,7 +35,8 @@ namespace {
             HWND list = comboBoxList(combo);
             RECT item {};
             SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-            POINT point { static_cast<int16_t>((item.left + item.right) / 2), static_cast<int16_t>((item.top + item.bottom) / 2) };
+            POINT point { static_cast<int16_t>((item.left + item.right) / 2),
+                static_cast<int16_t>((item.top + item.bottom) / 2) };
             ClientToScreen(list, &point);
             return point;
         }

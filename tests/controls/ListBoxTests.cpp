@@ -27,7 +27,8 @@ namespace {
         }
         static int find(HWND list, UINT message, int after, const char* text)
         {
-            return static_cast<int>(SendMessage(list, message, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
+            return static_cast<int>(
+                SendMessage(list, message, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
         }
         static int selected(HWND list) { return static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)); }
         static int top(HWND list) { return static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)); }

@@ -512,9 +512,17 @@ namespace {
         const XvfbDisplay& other = *otherDisplay;
         fs::create_directories(m_dir / "run");
         fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        // Under AddressSanitizer, what the X and D-Bus libraries that SDL
+        // loads keep until exit is not this test's concern.
         auto on = [&](const XvfbDisplay& display) {
+            // SDL's X11 and D-Bus libraries keep what they allocate until the
+            // process ends, so windowed sessions are left out of the leak check.
             return EnvironmentChanges { { "SDL_VIDEODRIVER", "x11" }, { "DISPLAY", display.name() },
-                { "XDG_RUNTIME_DIR", (m_dir / "run").string() } };
+                { "XDG_RUNTIME_DIR", (m_dir / "run").string() },
+                // SDL's X11 and D-Bus libraries keep what they allocate until
+                // the process ends; the headless tests check the session's
+                // own memory.
+                { "ASAN_OPTIONS", "detect_leaks=0" } };
         };
         auto socketOf = [&](const XvfbDisplay& display) { return m_dir / "run" / ("orven-x11-" + display.name() + ".socket"); };
         auto waitFor = [](const fs::path& file, OrvenProcess& feeding) {

@@ -6,16 +6,11 @@
 #include "tests/e2e/XvfbDisplay.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -25,35 +20,8 @@ using desktop::testing::countPixels;
 using desktop::testing::readPng;
 using desktop::testing::RgbImage;
 using desktop::testing::RunResult;
-
-// The vector as execve takes it; the strings must outlive it.
-std::vector<char*> argvOf(std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// Runs a tool with its standard output into `output`; its exit status, or
-// -1 when it could not start or ended by a signal.
-int runTool(std::vector<std::string> arguments, const fs::path& output)
-{
-    std::vector<char*> argv = argvOf(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int failure = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failure != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using desktop::testing::WindowManager;
+using desktop::testing::XvfbDisplay;
 
 bool waitForFile(const fs::path& file)
 {
@@ -76,9 +44,8 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     std::ofstream(dir / "windows" / "ORVEN.INI") << "[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n";
 
     std::string error;
-    auto display = desktop::testing::XvfbDisplay::start(800, 600, desktop::testing::WindowManager::Absent, error);
+    auto display = XvfbDisplay::start(800, 600, WindowManager::Absent, error);
     ASSERT_TRUE(display) << error;
-    setenv("DISPLAY", display->name().c_str(), 1);
 
     OrvenProcess session({ "--screen", "640x480", "--windir", (dir / "windows").string(), "--script", "-" },
         dir.string(),
@@ -97,15 +64,13 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
 
     // A person's mouse on the session's window: the strip's cut-out button,
     // then a drag from the lower right to the upper left.
-    ASSERT_EQ(runTool({ "xdotool", "search", "--sync", "--name", "^ORVEN$" }, dir / "window.txt"), 0);
-    std::ifstream windowId(dir / "window.txt");
     std::string window;
-    std::getline(windowId, window);
-    ASSERT_EQ(runTool({ "xdotool", "mousemove", "--sync", "--window", window, "73", "12", "click", "1", "mousemove",
+    ASSERT_EQ(display->run({ "xdotool", "search", "--sync", "--name", "^ORVEN$" }, &window), 0);
+    window = window.substr(0, window.find('\n'));
+    ASSERT_EQ(display->run({ "xdotool", "mousemove", "--sync", "--window", window, "73", "12", "click", "1", "mousemove",
                           "--sync", "--window", window, "450", "300", "mousedown", "1", "mousemove", "--sync",
                           "--window", window, "300", "220", "mousemove", "--sync", "--window", window, "150", "150",
-                          "mouseup", "1" },
-                  dir / "xdotool.txt"),
+                          "mouseup", "1" }),
         0);
     // The session takes the host's input while it waits.
     bool opened = false;
@@ -120,12 +85,13 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     }
     ASSERT_TRUE(opened) << "the cut-out dialog did not open";
 
-    EXPECT_EQ(runTool({ "xclip", "-selection", "clipboard", "-target", "TARGETS", "-out" }, dir / "targets.txt"), 0);
-    std::ifstream targets(dir / "targets.txt");
-    std::string all((std::istreambuf_iterator<char>(targets)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("image/png"), std::string::npos) << all;
+    std::string targets;
+    EXPECT_EQ(display->run({ "xclip", "-selection", "clipboard", "-target", "TARGETS", "-out" }, &targets), 0);
+    EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
 
-    ASSERT_EQ(runTool({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }, dir / "region.png"), 0);
+    std::string png;
+    ASSERT_EQ(display->run({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }, &png), 0);
+    std::ofstream(dir / "region.png", std::ios::binary) << png;
     auto region = readPng((dir / "region.png").string());
     ASSERT_TRUE(region);
     EXPECT_EQ(region->width, 300);
@@ -137,7 +103,7 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     session.write("button 終了\nquit\n");
     RunResult result = session.finish();
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(runTool({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }, dir / "after.png"), 0)
+    EXPECT_NE(display->run({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }), 0)
         << "the offer ends with the session";
     if (!HasFailure())
         fs::remove_all(dir);

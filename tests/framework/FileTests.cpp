@@ -1,7 +1,7 @@
 // Files: opening with modes and sharing, reading and writing in pieces
 // and beyond 64 KB, and failures reported as CFileException.
 #include "platform/framework/Afx.h"
-#include "tests/support/FileSizeLimit.h"
+#include "tests/desktop/FileSizeLimit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -238,7 +238,7 @@ TEST_F(FileTest, AFailedWriteLeavesTheOldFileWholeEvenWhenClosed)
         ASSERT_TRUE(file.Open(path("full.bmp").c_str(), CFile::modeCreate | CFile::modeReadWrite));
         int cause = CFileException::none;
         {
-            testsupport::FileSizeLimit limit(65536);
+            desktop::testing::FileSizeLimit limit(65536);
             try {
                 file.WriteHuge(picture.data(), static_cast<DWORD>(picture.size()));
             } catch (CFileException* e) {

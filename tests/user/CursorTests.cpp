@@ -94,6 +94,28 @@ TEST_F(Cursor, ShapesByName)
     EXPECT_EQ(SetCursor(pen), nullptr) << "stale";
 }
 
+TEST_F(Cursor, SettingTheWaitCursorAsksForTheScreenToBeShownAtOnce)
+{
+    int shown = 0;
+    std::string shapeWhenShown;
+    user::setBusyCursorHook([&] {
+        ++shown;
+        shapeWhenShown = user::cursorState().shapeName;
+    });
+    HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(shown, 0);
+    SetCursor(wait);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shapeWhenShown, "wait");
+    SetCursor(wait); // no change, nothing to show
+    EXPECT_EQ(shown, 1);
+    user::setBusyCursorHook(nullptr);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    SetCursor(wait);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(Cursor, SetCursorByDefaultHandlingAndNeverWhileCaptured)
 {
     HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);

@@ -3,6 +3,7 @@
 #include "tests/desktop/ImageFiles.h"
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/OrvenProcess.h"
+#include "tests/printer/PdfTools.h"
 #include "tests/program/capture/BitmapReader.h"
 
 #include <filesystem>
@@ -41,12 +42,13 @@ protected:
     void writeIni(const std::string& text) { std::ofstream(m_dir / "windows" / "ORVEN.INI") << text; }
 
     // A headless 640 x 480 session on the script with its own Windows
-    // directory; the script's files land in the test's folder.
+    // directory and spool folder; the script's files land in the test's
+    // folder.
     void play(const std::string& name, const std::vector<std::string>& options = {})
     {
         std::string script = std::string(ORVEN_PROGRAM_E2E_SCRIPTS) + "/" + name;
-        std::vector<std::string> arguments
-            = { "--headless", "--screen", "640x480", "--windir", (m_dir / "windows").string(), "--script", script };
+        std::vector<std::string> arguments = { "--headless", "--screen", "640x480", "--windir",
+            (m_dir / "windows").string(), "--spool", (m_dir / "spool").string(), "--script", script };
         arguments.insert(arguments.end(), options.begin(), options.end());
         RunResult result = desktop::testing::runOrven(arguments, m_dir.string());
         ASSERT_EQ(result.status, 0) << result.err;
@@ -282,6 +284,37 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
     EXPECT_EQ(countPixels(shown, left + 50, top + 50, left + 150, top + 100, 0xFF0000), 100 * 50);
     EXPECT_EQ(countPixels(shown, left + 1, top + 1, left + 50, top + 50, 0x808080), 49 * 49);
 
+    // Saved from the dialog, which stays open with its picture.
+    EXPECT_TRUE(windowTitled(dump("saved.json"), "切り取り画面の処理"));
+    auto saved = orventest::readWithImageMagick((m_dir / "region.BMP").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 300);
+    EXPECT_EQ(saved->height, 150);
+    int red = 0;
+    for (uint32_t pixel : saved->pixels)
+        red += pixel == 0xFF0000;
+    EXPECT_EQ(red, 100 * 50);
+    EXPECT_EQ(saved->at(50, 50), 0xFF0000u);
+    EXPECT_EQ(saved->at(49, 49), 0x808080u);
+
+    // Printed at a zoom of 250 on a page 480 printer pixels wide: 30 in from
+    // the top left, 750 x 375.
+    JsonValue printed = dump("printed.json");
+    ASSERT_EQ(printed["printed"].size(), 1u);
+    const JsonValue& document = printed["printed"][0];
+    EXPECT_EQ(document["printer"].asString(), "Page");
+    EXPECT_EQ(document["pages"].asInt(), 1);
+    ASSERT_EQ(document["calls"].size(), 1u);
+    const JsonValue& call = document["calls"][0];
+    EXPECT_EQ(call["call"].asString(), "StretchDIBits");
+    EXPECT_EQ(integersOf(call["dest"]), (std::vector<int64_t> { 30, 30, 750, 375 }));
+    EXPECT_EQ(integersOf(call["src"]), (std::vector<int64_t> { 0, 0, 300, 150 }));
+    auto page = printertest::renderPage(document["file"].asString(), 1, 60, 60);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->at(30 + 125 + 5, 30 + 125 + 5), 0xFF0000u) << "the red window at 50, 50 of the region";
+    EXPECT_EQ(page->at(30 + 10, 30 + 10), 0x808080u);
+    EXPECT_EQ(page->at(20, 20), 0xFFFFFFu);
+
     JsonValue badZoom = dump("badzoom.json");
     EXPECT_TRUE(windowTitled(badZoom, "切り取り画面の処理")) << "a zoom of 5 keeps the dialog open";
     EXPECT_TRUE(windowTitled(badZoom, "Windows アプリケーション ORVEN"));
@@ -466,6 +499,26 @@ TEST_F(ProgramEndToEnd, BothStripsKeepTheirPixelsAtEveryDepth)
         if (!same)
             desktop::testing::writePng((m_dir / name).string(), strips);
         EXPECT_TRUE(same) << "see " << (m_dir / name);
+    }
+}
+
+TEST_F(ProgramEndToEnd, TheStripStaysAsDrawnOverTheSlideViewer)
+{
+    fs::create_directories(m_dir / "deck");
+    for (const char* page : { "1.png", "2.png" })
+        ASSERT_TRUE(desktop::testing::writePng(
+            (m_dir / "deck" / page).string(), RgbImage { 4, 3, std::vector<uint32_t>(12, 0xC81E1E) }));
+    play("slides_strip.orv");
+    RgbImage before = shot("before.png");
+    ASSERT_GE(before.width, 86);
+    for (const char* after : { "about.png", "operation.png" }) {
+        RgbImage image = shot(after);
+        ASSERT_GE(image.width, 86);
+        int changed = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 86; ++x)
+                changed += image.at(x, y) != before.at(x, y);
+        EXPECT_EQ(changed, 0) << after;
     }
 }
 

@@ -66,7 +66,8 @@ std::optional<RgbPicture> readWithImageMagick(const std::string& path)
         return std::nullopt;
     picture.pixels.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>((*ppm)[start + 3 * i + k])); };
+        auto byte
+            = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>((*ppm)[start + 3 * i + k])); };
         picture.pixels[i] = (byte(0) << 16) | (byte(1) << 8) | byte(2);
     }
     return picture;
@@ -82,7 +83,8 @@ uint32_t littleEndian32(const std::vector<uint8_t>& bytes, size_t offset)
 {
     if (offset + 4 > bytes.size())
         return 0;
-    return bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
+    return bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16)
+        | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
 }
 
 uint16_t littleEndian16(const std::vector<uint8_t>& bytes, size_t offset)

@@ -5,14 +5,21 @@
 #include "platform/gdi/Dib.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/printer/PrintedDocuments.h"
+#include "platform/printer/Printers.h"
 #include "platform/user/Clipboard.h"
 #include "res/resource.h"
+#include "tests/program/capture/BitmapReader.h"
+#include "tests/program/capture/SaveDialogTest.h"
+#include "tests/printer/PdfTools.h"
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
 #include "tests/program/support/TestWindow.h"
 #include "tests/support/SessionHelpers.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orventest;
 using kernel::HandleKind;
@@ -461,9 +468,11 @@ int previewPixelsWrong(CCutoutDlg& dlg, int columnFrom, int columnTo, int rowFro
     return wrong;
 }
 
-TEST(Preview, ScrollsThroughARegionLargerThanItsFrame)
+class Preview : public ::testing::TestWithParam<int> { };
+
+TEST_P(Preview, ScrollsThroughARegionLargerThanItsFrame)
 {
-    OrvenSession session(640, 480);
+    OrvenSession session(640, 480, GetParam());
     createTestWindow("white", 0, 30, 640, 450);
     createQuadrants();
     const std::vector<ScrollStep> steps = {
@@ -524,6 +533,9 @@ TEST(Preview, ScrollsThroughARegionLargerThanItsFrame)
         [] { EXPECT_EQ(findDialog(), nullptr); },
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(TrueColourAndPalette, Preview, ::testing::Values(24, 8),
+    [](const auto& info) { return "depth" + std::to_string(info.param); });
 
 // ---- the zoom field and the ways out ----
 
@@ -704,6 +716,221 @@ TEST(ClipboardCopy, IsSkippedSilentlyWhileAnotherProgramHoldsTheClipboard)
             ::CloseClipboard();
         },
     });
+}
+
+// ---- saving ----
+
+class SaveRegion : public SaveDialogTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(SaveRegion, WritesTheRegionThatImageMagickReadsBackAndKeepsThePicture)
+{
+    int depth = GetParam();
+    OrvenSession session(640, 480, depth);
+    createTestWindow("white", 0, 30, 640, 450);
+    createTestWindow("red", 150, 220, 100, 40, { .color = colorref(kRed) });
+    createTestWindow("blue", 250, 180, 30, 60, { .color = colorref(kBlue) });
+    std::vector<uint32_t> before;
+    std::string file = path("region.BMP");
+    session.run({
+        [] { postCommand(ID_CUT_OUT); },
+        [&] {
+            before = screenArea(100, 200, 300, 300);
+            drag(300, 300, 100, 200);
+        },
+        [] { pressButton(dialog().m_hWnd, "保存"); },
+        [&] {
+            EXPECT_EQ(activeTitle(), "名前を付けて保存");
+            char name[64] = {};
+            ::GetDlgItemText(::GetActiveWindow(), 1152, name, sizeof name);
+            EXPECT_STREQ(name, "orvencut.bmp");
+            typeName(path("region"));
+        },
+        [&] {
+            CCutoutDlg& dlg = dialog();
+            EXPECT_NE(dlg.m_hDIB, nullptr) << "the dialog keeps its picture";
+            EXPECT_EQ(::GlobalFlags(dlg.m_hDIB) & GMEM_LOCKCOUNT, 0u);
+            pressButton(dlg.m_hWnd, "終了");
+        },
+    });
+    std::vector<uint8_t> bytes = fileBytes(file);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(littleEndian32(bytes, 2), bytes.size());
+    EXPECT_EQ(littleEndian32(bytes, 10), depth == 8 ? 54u + 1024u : 54u);
+    EXPECT_EQ(bytes.size(), (depth == 8 ? 54u + 1024u + 200u * 100u : 54u + 600u * 100u));
+    auto picture = readWithImageMagick(file);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 200);
+    EXPECT_EQ(picture->height, 100);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += picture->at(x, y) != before[size_t(y) * 200 + x];
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrueColourAndPalette, SaveRegion, ::testing::Values(24, 8),
+    [](const auto& info) { return "depth" + std::to_string(info.param); });
+
+TEST_F(SaveRegion, CancelledWritesNothingAndTheDialogStaysWithItsPicture)
+{
+    OrvenSession session(640, 480);
+    createTestWindow("white", 0, 30, 640, 450);
+    session.run({
+        [] { postCommand(ID_CUT_OUT); },
+        [] { drag(300, 300, 100, 200); },
+        [] { pressButton(dialog().m_hWnd, "保存"); },
+        [] {
+            EXPECT_EQ(activeTitle(), "名前を付けて保存");
+            key(VK_ESCAPE);
+        },
+        [&] {
+            CCutoutDlg& dlg = dialog();
+            EXPECT_NE(dlg.m_hDIB, nullptr);
+            EXPECT_TRUE(std::filesystem::is_empty(m_dir)) << "nothing written";
+            pressButton(dlg.m_hWnd, "終了");
+        },
+    });
+}
+
+// ---- printing ----
+
+// A page of 480 x 660 printer pixels at 60 dpi: the region goes a
+// sixteenth of the width, 30 pixels, in from the top left.
+class PrintRegion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_spool = printertest::freshFolder("cutout-spool");
+        printer::startPrinting({ m_spool });
+        printer::addPrinter({ .name = "Page", .width = 480, .height = 660, .dpiX = 60, .dpiY = 60 });
+    }
+    void TearDown() override
+    {
+        printer::endPrinting();
+        std::filesystem::remove_all(m_spool);
+    }
+
+    // The cut-out dialog on 200 x 100 pixels at 100, 200 whose red part is
+    // at 50, 20 of the region, with the zoom field holding `zoom`; the
+    // steps that follow the press of "印刷".
+    void printRegion(const char* zoom, std::vector<Step> steps)
+    {
+        OrvenSession session(640, 480);
+        createTestWindow("white", 0, 30, 640, 450);
+        createTestWindow("red", 150, 220, 100, 40, { .color = colorref(kRed) });
+        std::vector<Step> run {
+            [] { postCommand(ID_CUT_OUT); },
+            [] { drag(300, 300, 100, 200); },
+            [zoom] {
+                ::SetDlgItemText(dialog().m_hWnd, IDC_ZOOM, zoom);
+                pressButton(dialog().m_hWnd, "印刷");
+            },
+        };
+        run.insert(run.end(), steps.begin(), steps.end());
+        run.push_back([] {
+            EXPECT_NE(dialog().m_hDIB, nullptr) << "the dialog keeps its picture";
+            pressButton(dialog().m_hWnd, "終了");
+        });
+        session.run(run);
+    }
+
+    static std::string activeTitle()
+    {
+        char title[64] = {};
+        ::GetWindowText(::GetActiveWindow(), title, sizeof title);
+        return title;
+    }
+
+    std::string m_spool;
+};
+
+TEST_F(PrintRegion, PrintsTheRegionOnePixelLargerAtZoom100)
+{
+    printRegion("100", {
+                           [] {
+                               EXPECT_EQ(activeTitle(), "印刷");
+                               pressButton(::GetActiveWindow(), "OK");
+                           },
+                       });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    const gdi::DeviceCall& call = documents[0].calls[0].call;
+    EXPECT_STREQ(call.name, "StretchDIBits");
+    EXPECT_EQ(call.dest, (std::array { 30, 30, 201, 101 }));
+    EXPECT_EQ(call.source, (std::array { 0, 0, 200, 100 }));
+    EXPECT_EQ(call.stretchMode, COLORONCOLOR);
+
+    ASSERT_TRUE(documents[0].file);
+    auto page = printertest::renderPage(*documents[0].file, 1, 60, 60);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->at(30 + 50 + 2, 30 + 20 + 2), kRed);
+    EXPECT_EQ(page->at(30 + 149 - 2, 30 + 59 - 2), kRed);
+    EXPECT_EQ(page->at(30 + 10, 30 + 10), 0xFFFFFFu);
+    EXPECT_EQ(page->at(30 + 160, 30 + 20 + 2), 0xFFFFFFu);
+}
+
+TEST_F(PrintRegion, PrintsAtTheZoomOfTheField)
+{
+    printRegion("250", { [] { pressButton(::GetActiveWindow(), "OK"); } });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 30, 30, 500, 250 }));
+}
+
+TEST_F(PrintRegion, ThePrintersScaleOverridesTheField)
+{
+    printRegion("250", {
+                           [] { pressButton(::GetActiveWindow(), "設定(S)..."); },
+                           [] {
+                               ::SetDlgItemText(::GetActiveWindow(), 1155, "50");
+                               pressButton(::GetActiveWindow(), "OK");
+                           },
+                           [] { pressButton(::GetActiveWindow(), "OK"); },
+                       });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 30, 30, 100, 50 }));
+}
+
+TEST_F(PrintRegion, ARegionWiderThanThePageIsSqueezedWhole)
+{
+    // 160 wide: 10 in, at most 150 wide.
+    printer::endPrinting();
+    printer::startPrinting({ m_spool });
+    printer::addPrinter({ .name = "Narrow", .width = 160, .height = 660, .dpiX = 20, .dpiY = 20 });
+    printRegion("100", { [] { pressButton(::GetActiveWindow(), "OK"); } });
+    const auto& documents = printer::printedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].calls.size(), 1u);
+    EXPECT_EQ(documents[0].calls[0].call.dest, (std::array { 10, 10, 151, 101 }));
+    EXPECT_EQ(documents[0].calls[0].call.source, (std::array { 0, 0, 200, 100 }));
+}
+
+TEST_F(PrintRegion, ABadZoomIsReportedBeforeThePrintDialog)
+{
+    printRegion("5", {
+                         [] {
+                             EXPECT_EQ(activeTitle(), "Windows アプリケーション ORVEN");
+                             EXPECT_TRUE(boxSays("10 から 999 迄の整数を入力してください。"));
+                             key(VK_RETURN);
+                         },
+                         [] {
+                             EXPECT_EQ(activeTitle(), kDialogTitle);
+                             ::SetDlgItemText(dialog().m_hWnd, IDC_ZOOM, "100");
+                         },
+                     });
+    EXPECT_TRUE(printer::printedDocuments().empty());
+}
+
+TEST_F(PrintRegion, CancelledPrintsNothing)
+{
+    printRegion("100", { [] { pressButton(::GetActiveWindow(), "ｷｬﾝｾﾙ"); } });
+    EXPECT_TRUE(printer::printedDocuments().empty());
 }
 
 }

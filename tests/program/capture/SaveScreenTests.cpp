@@ -4,11 +4,12 @@
 #include "capture/CaptureGlobals.h"
 #include "platform/framework/CFile.h"
 #include "res/resource.h"
+#include "tests/desktop/FileSizeLimit.h"
 #include "tests/program/capture/BitmapReader.h"
+#include "tests/program/capture/SaveDialogTest.h"
 #include "tests/program/support/MainFrameProbe.h"
 #include "tests/program/support/OrvenSession.h"
 #include "tests/program/support/TestWindow.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SessionHelpers.h"
 
 #include <filesystem>
@@ -21,46 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "Windows アプリケーション ORVEN";
-
-class SaveScreen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / ("orven-save-screen-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    // Types into the save dialog's name field (its text is selected) and
-    // presses Enter.
-    static void typeName(const std::string& name)
-    {
-        for (char c : name)
-            user::injectChar(static_cast<unsigned char>(c));
-        testsupport::injectKeyStroke(VK_RETURN);
-    }
-
-    static std::string activeTitle()
-    {
-        char title[128] = {};
-        ::GetWindowText(::GetActiveWindow(), title, sizeof title);
-        return title;
-    }
-
-    // The message box on top: its caption and whether it says `text`.
-    static bool showsMessage(const std::string& text)
-    {
-        return activeTitle() == kTitle && testsupport::findChild(::GetActiveWindow(), text, "STATIC");
-    }
-
-    fs::path m_dir;
-};
+class SaveScreen : public SaveDialogTest { };
 
 struct FileCase {
     int depth;
@@ -156,7 +118,8 @@ TEST_F(SaveScreen, AnExistingFileIsReplacedWholeAfterConsent)
         [&] { typeName(path("old.bmp")); },
         [&] {
             EXPECT_EQ(activeTitle(), "名前を付けて保存");
-            EXPECT_TRUE(testsupport::findChild(::GetActiveWindow(), path("old.bmp") + " は既に存在します。\n上書きしますか?"));
+            EXPECT_TRUE(
+                testsupport::findChild(::GetActiveWindow(), path("old.bmp") + " は既に存在します。\n上書きしますか?"));
             testsupport::injectKeyStroke(VK_RETURN); // "はい" is the default
         },
     });
@@ -175,7 +138,7 @@ TEST_F(SaveScreen, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
         [] { testsupport::injectKeyStroke(VK_ESCAPE); },
         [&] {
             HandleCounts before = handleCounts();
-            testsupport::FileSizeLimit limit(65536); // the disk is full after 64 KB
+            desktop::testing::FileSizeLimit limit(65536); // the disk is full after 64 KB
             testsupport::runWithIdleSteps([&] { result = MainFrameProbe::running().saveScreen(); },
                 {
                     [&] { typeName(path("full.bmp")); },

@@ -241,7 +241,8 @@ TEST(RestoreCursor, LeavesTheStripAsItWasDrawnOverAPresentationThatHidTheCursor)
     Rect strip {};
     session.run({
         [&] {
-            ASSERT_NE(createTestWindow("show", 0, 0, 640, 480, { .color = RGB(200, 30, 30), .hideCursor = 1 }), nullptr);
+            ASSERT_NE(
+                createTestWindow("show", 0, 0, 640, 480, { .color = RGB(200, 30, 30), .hideCursor = 1 }), nullptr);
             move(600, 400);
         },
         [&] {

@@ -1,4 +1,4 @@
-#include "bench/ink/StrokeCheck.h"
+#include "bench/support/StrokeCheck.h"
 
 #include "platform/gdi/Display.h"
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace inkbench {
+namespace benchsupport {
 
 namespace {
 
@@ -69,7 +69,7 @@ std::vector<uint32_t> screenPixels(int width, int height)
 
 std::string compareStrokes(const StrokeImages& images, const std::vector<POINT>& path, int width, uint32_t ink)
 {
-    constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
+    constexpr uint32_t kWhite = 0xFFFFFF;
     const double half = width / 2.0;
     const std::vector<double> distances = pathDistances(path, width, half + 2, images.screenWidth, images.screenHeight);
     long wrong = 0;
@@ -80,7 +80,7 @@ std::string compareStrokes(const StrokeImages& images, const std::vector<POINT>&
             const double distance = distances[at];
             bool agrees = true;
             if (distance <= half - 1)
-                agrees = images.after[at] == ink && cairoPixel(images, x, y) == kBlack;
+                agrees = images.after[at] == ink && cairoPixel(images, x, y) == ink;
             else if (distance > half + 1)
                 agrees = images.after[at] == images.before[at] && cairoPixel(images, x, y) == kWhite;
             if (!agrees && wrong++ == 0)
