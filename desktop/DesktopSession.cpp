@@ -19,6 +19,7 @@
 #include <csignal>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 namespace desktop {
 
@@ -26,8 +27,12 @@ namespace {
 
     constexpr int MaxMonitorSide = 8192;
     // How long an idle session sleeps at most while nothing is to be
-    // shown, so that its timers still run on time.
-    constexpr int IdleWaitMs = 50;
+    // shown and no input comes: its clock, a hand-over and a stop are
+    // looked at between.
+    constexpr int IdleWaitMs = 250;
+    // How often a later start's hand-over is looked for: soon enough for
+    // a person, rarely enough to cost nothing while drawing.
+    constexpr int ListenerPollMs = 50;
 
     volatile std::sig_atomic_t stopSignal = 0;
 
@@ -89,6 +94,8 @@ int DesktopSession::run()
     if (auto status = checkWhatToStart())
         return *status;
     catchStopSignals();
+    if (auto status = connectToTheDisplay())
+        return *status;
     if (auto status = handOverToARunningSession())
         return *status;
     if (auto status = openFrontEnd())
@@ -100,7 +107,8 @@ int DesktopSession::run()
         return fail(error);
     m_desktopStarted = true;
     if (windowed()) {
-        m_listener = HandoverListener::listen(handoverSocketPath(m_environment), error);
+        m_listener = HandoverListener::listen(
+            handoverSocketPath(m_environment, m_displayIdentity), m_displayIdentity, error);
         if (!m_listener)
             m_err << "orven: later starts cannot hand over to this session: " << error << "\n";
         m_hostClipboard = HostClipboard::forEnvironment(m_environment, m_err);
@@ -121,9 +129,15 @@ int DesktopSession::run()
 std::optional<int> DesktopSession::checkWhatToStart()
 {
     ProgramRegistry& programs = ProgramRegistry::the();
+    // A show that cannot start is a bad command line, found before any window opens.
     if (m_options.slides) {
-        if (std::string problem = programs.checkStart("slides", { *m_options.slides }); !problem.empty())
-            return fail("--slides: " + problem);
+        std::string problem = programs.checkStart("slides", { *m_options.slides });
+        if (problem.empty())
+            problem = slidesProblem(*m_options.slides);
+        if (!problem.empty()) {
+            m_err << "orven: --slides: " << problem << "\n";
+            return 2;
+        }
     }
     if (!m_options.script)
         return std::nullopt;
@@ -133,26 +147,56 @@ std::optional<int> DesktopSession::checkWhatToStart()
         return fail(error);
     // A script is checked whole before anything of it runs.
     if (auto fault = m_script->firstFault(programs)) {
-        m_err << m_script->name() << ":" << fault->number << ": " << fault->error << "\n";
+        m_err << m_script->faultText(fault->number, fault->error) << "\n";
         return 1;
     }
     return std::nullopt;
 }
 
+std::optional<int> DesktopSession::connectToTheDisplay()
+{
+    if (!windowed())
+        return std::nullopt;
+    std::string error;
+    m_display = SdlFrontEnd::connect(error);
+    if (!m_display)
+        return cannotOpenAWindow(error);
+    m_displayIdentity = displayIdentity(m_display->videoDriver(), m_environment);
+    return std::nullopt;
+}
+
+// Only a start that would open a desktop of its own is handed over, and
+// only to a session of this user on this display.
 std::optional<int> DesktopSession::handOverToARunningSession()
 {
     if (!windowed() || m_options.script)
         return std::nullopt;
-    std::string socketPath = handoverSocketPath(m_environment);
-    switch (handOverStart(socketPath)) {
+    std::string socketPath = handoverSocketPath(m_environment, m_displayIdentity);
+    HandoverOutcome outcome = handOverStart(socketPath, m_displayIdentity);
+    switch (outcome.result) {
     case HandoverResult::Accepted:
+        m_out << "orven: ORVEN was already running on this display (" << m_displayIdentity
+              << "); it was started there\n";
         return 0;
     case HandoverResult::NoAnswer:
-        return fail("a session of this user listens at " + socketPath + " but does not answer");
+        return fail(outcome.reason);
+    case HandoverResult::Untrusted:
+        m_err << "orven: not handing over to a running session: " << outcome.reason
+              << "; starting a session of its own\n";
+        break;
+    case HandoverResult::OtherDisplay:
     case HandoverResult::NoSession:
         break;
     }
     return std::nullopt;
+}
+
+int DesktopSession::cannotOpenAWindow(const std::string& error)
+{
+    m_err << "orven: cannot open a window on the display: " << error << "\n"
+          << "Without a display, run the session headless from a script:\n"
+          << "    orven --headless --script FILE\n";
+    return 1;
 }
 
 std::optional<int> DesktopSession::openFrontEnd()
@@ -165,16 +209,9 @@ std::optional<int> DesktopSession::openFrontEnd()
         return std::nullopt;
     }
     std::string error;
-    auto frontEnd = SdlFrontEnd::connect(error);
-    if (frontEnd && !openWindow(*frontEnd, error))
-        frontEnd.reset();
-    if (!frontEnd) {
-        m_err << "orven: cannot open a window on the display: " << error << "\n"
-              << "Without a display, run the session headless from a script:\n"
-              << "    orven --headless --script FILE\n";
-        return 1;
-    }
-    m_frontEnd = std::move(frontEnd);
+    if (!openWindow(*m_display, error))
+        return cannotOpenAWindow(error);
+    m_frontEnd = std::move(m_display);
     m_frames = std::make_unique<FrameCollector>(m_width, m_height);
     return std::nullopt;
 }
@@ -212,9 +249,9 @@ void DesktopSession::play()
     } else {
         // Starting ORVEN runs its message loop, which calls the idle hook.
         user::setIdleHook([this] { return onIdle(); });
-        if (m_options.slides)
-            programs.start("slides", { *m_options.slides }, SW_SHOWNORMAL);
-        startDefaultProgram();
+        m_programStarted = true;
+        m_starting = std::make_unique<ProgramsAtStart>(m_options.slides);
+        m_starting->startFirst(programs);
     }
     runSession([this] { return onIdle(); });
 }
@@ -237,16 +274,20 @@ bool DesktopSession::onIdle()
     if (input == PumpResult::Nothing) {
         showFrameWhenDue();
         if (!m_player)
-            input = m_frontEnd->pump(millisecondsToWait(IdleWaitMs));
+            input = waitForInputOrFrame(IdleWaitMs);
     }
     if (input == PumpResult::Closed)
         return endSession();
-    if (m_listener) {
-        for (int starts = m_listener->poll(); starts > 0; --starts)
-            startDefaultProgram();
+    if (m_listener && listenerDue()) {
+        for (int starts = m_listener->poll(); starts > 0; --starts) {
+            m_programStarted = true;
+            startOrven(ProgramRegistry::the());
+        }
         if (user::sessionEnding())
             return false;
     }
+    if (m_starting)
+        m_starting->onIdle(ProgramRegistry::the());
     if (m_player)
         return m_player->runNext() ? true : endSession();
     if (m_programStarted && everyProgramEnded())
@@ -254,18 +295,33 @@ bool DesktopSession::onIdle()
     return true;
 }
 
+bool DesktopSession::listenerDue()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now < m_nextListenerPoll)
+        return false;
+    m_nextListenerPoll = now + std::chrono::milliseconds(ListenerPollMs);
+    return true;
+}
+
 void DesktopSession::showFrameWhenDue()
 {
     m_frames->collect();
-    if (m_frames->hasChanges() && m_frontEnd->millisecondsToNextFrame() == 0)
+    if (m_frames->hasChanges() && m_frontEnd->timeToNextFrame().count() == 0)
         m_frontEnd->present(m_frames->take());
 }
 
-int DesktopSession::millisecondsToWait(int longest) const
+PumpResult DesktopSession::waitForInputOrFrame(int longest)
 {
-    if (!m_frames->hasChanges())
-        return longest;
-    return std::clamp(m_frontEnd->millisecondsToNextFrame(), 1, longest);
+    // Until the host can show another frame, input gathers at the host and
+    // is taken in one go, so that a 1000 Hz mouse wakes the session once a
+    // frame; only then does the first input wake it.
+    if (auto wait = std::min<std::chrono::microseconds>(m_frontEnd->timeToNextFrame(), std::chrono::milliseconds(longest));
+        wait.count() > 0) {
+        std::this_thread::sleep_for(wait);
+        return m_frontEnd->pump(0);
+    }
+    return m_frontEnd->pump(m_frames->hasChanges() ? 0 : longest);
 }
 
 void DesktopSession::watch(DWORD milliseconds)
@@ -276,31 +332,11 @@ void DesktopSession::watch(DWORD milliseconds)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || stopSignal)
             return;
-        if (m_frontEnd->pump(millisecondsToWait(int(std::min<int64_t>(left.count(), IdleWaitMs))))
-            == PumpResult::Closed) {
+        if (waitForInputOrFrame(int(std::min<int64_t>(left.count(), IdleWaitMs))) == PumpResult::Closed) {
             endSession();
             return;
         }
     }
-}
-
-void DesktopSession::startDefaultProgram()
-{
-    ProgramRegistry& programs = ProgramRegistry::the();
-    m_programStarted = true;
-    if (programs.isAvailable("orven")) {
-        programs.start("orven", {}, SW_SHOWNORMAL);
-        return;
-    }
-    // Until ORVEN is part of the build, a window of the test program
-    // shows that the session works.
-    gdi::DisplayInfo display = gdi::displayInfo();
-    int width = std::min(480, display.width);
-    int height = std::min(320, display.height);
-    programs.start("window",
-        { "Test window", std::to_string((display.width - width) / 2), std::to_string((display.height - height) / 2),
-            std::to_string(width), std::to_string(height), "caption", "color=C0C0C0" },
-        SW_SHOWNORMAL);
 }
 
 bool DesktopSession::everyProgramEnded() const

@@ -7,6 +7,7 @@
 #include "desktop/frontend/FrontEnd.h"
 #include "desktop/script/ScriptPlayer.h"
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -16,8 +17,9 @@ namespace desktop {
 
 class FrameCollector;
 class HandoverListener;
-class SdlFrontEnd;
 class HostClipboard;
+class ProgramsAtStart;
+class SdlFrontEnd;
 
 class DesktopSession {
 public:
@@ -30,24 +32,26 @@ public:
 private:
     // Each gives the exit status when the run stops there.
     std::optional<int> checkWhatToStart();
+    std::optional<int> connectToTheDisplay();
     std::optional<int> handOverToARunningSession();
     std::optional<int> openFrontEnd();
+    int cannotOpenAWindow(const std::string& error);
     bool openWindow(SdlFrontEnd& frontEnd, std::string& error);
     void play();
     bool windowed() const { return !m_options.headless; }
 
     bool onIdle();
+    bool listenerDue();
     // Hands the front end what changed, when there is something and the
     // host can show it.
     void showFrameWhenDue();
-    // How long to wait for input: until the next frame can be shown, at
-    // most `longest`.
-    int millisecondsToWait(int longest) const;
+    // Waits up to `longest` for input, or, while a frame waits for the
+    // host, until it can be shown; then takes the input there is.
+    PumpResult waitForInputOrFrame(int longest);
     // Keeps showing the screen and taking input for a script's wait that
     // someone watches.
     void watch(DWORD milliseconds);
     bool endSession();
-    void startDefaultProgram();
     bool everyProgramEnded() const;
     int fail(const std::string& message);
 
@@ -55,15 +59,19 @@ private:
     EnvironmentLookup m_environment;
     std::ostream& m_out;
     std::ostream& m_err;
+    std::unique_ptr<SdlFrontEnd> m_display; // until its window opens and it becomes the front end
+    std::string m_displayIdentity;
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<FrameCollector> m_frames;
     std::unique_ptr<script::Script> m_script;
     std::unique_ptr<script::ScriptPlayer> m_player;
     std::unique_ptr<HandoverListener> m_listener;
+    std::unique_ptr<ProgramsAtStart> m_starting;
     std::unique_ptr<HostClipboard> m_hostClipboard;
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;
     int m_height = 0;
+    std::chrono::steady_clock::time_point m_nextListenerPoll {};
     bool m_desktopStarted = false;
     bool m_programStarted = false;
 };

@@ -1,40 +1,15 @@
 #include "desktop/Screenshot.h"
 
+#include "desktop/ReplacingFile.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <png.h>
 
 namespace desktop {
 
 namespace {
-
-    struct FileCloser {
-        void operator()(FILE* file) const { std::fclose(file); }
-    };
-    using File = std::unique_ptr<FILE, FileCloser>;
-
-    File openForWriting(const std::string& file, std::string& error)
-    {
-        File out(std::fopen(file.c_str(), "wb"));
-        if (!out)
-            error = "cannot write " + file + ": " + std::strerror(errno);
-        return out;
-    }
-
-    bool finish(File out, const std::string& file, std::string& error)
-    {
-        bool written = std::ferror(out.get()) == 0;
-        if (std::fclose(out.release()) != 0)
-            written = false;
-        if (!written)
-            error = "cannot write " + file + ": " + std::strerror(errno);
-        return written;
-    }
 
     // The device contexts and bitmap of one read of the screen, released on
     // every way out.
@@ -128,11 +103,7 @@ bool writePng(const std::string& file, const uint32_t* pixels, int width, int he
         error = "cannot write " + file + ": PNG encoding failed";
         return false;
     }
-    File out = openForWriting(file, error);
-    if (!out)
-        return false;
-    std::fwrite(encoded.data(), 1, encoded.size(), out.get());
-    return finish(std::move(out), file, error);
+    return writeWholeFile(file, { reinterpret_cast<const char*>(encoded.data()), encoded.size() }, error);
 }
 
 bool writeScreenPng(const std::string& file, std::string& error)
@@ -187,11 +158,7 @@ bool writeScreenBmp(const std::string& file, std::string& error)
         infoBytes.begin() + sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD));
     bytes.insert(bytes.end(), bits.begin(), bits.end());
 
-    File out = openForWriting(file, error);
-    if (!out)
-        return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), out.get());
-    return finish(std::move(out), file, error);
+    return writeWholeFile(file, { reinterpret_cast<const char*>(bytes.data()), bytes.size() }, error);
 }
 
 }

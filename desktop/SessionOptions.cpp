@@ -1,6 +1,7 @@
 #include "desktop/SessionOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <unistd.h>
@@ -166,6 +167,10 @@ std::optional<SessionOptions> parseSessionOptions(
                 error = "option --script needs a file, or - for standard input";
                 return std::nullopt;
             }
+            if (std::error_code ignored; value != "-" && std::filesystem::is_directory(value, ignored)) {
+                error = "--script " + value + " is a folder; it needs a script file";
+                return std::nullopt;
+            }
             options.script = value;
         } else if (name == "--fullscreen") {
             if (!isFlag())
@@ -243,7 +248,8 @@ std::string usageText()
            "Starts a desktop session with ORVEN on a virtual screen.\n"
            "\n"
            "  --screen WxH     size of the virtual screen in pixels (default 1024x768;\n"
-           "                   with --fullscreen the monitor's size)\n"
+           "                   with --fullscreen the monitor's size; at least 320x200\n"
+           "                   in a window)\n"
            "  --depth N        display depth: 1, 4, 8, 16, 24 or 32 bits (default 24)\n"
            "  --windir DIR     the Windows directory, where ORVEN.INI lives\n"
            "                   (default $XDG_CONFIG_HOME/orven, else ~/.config/orven)\n"

@@ -1,5 +1,7 @@
 #include "desktop/Utf8.h"
 
+#include <algorithm>
+
 namespace desktop {
 
 size_t utf8SequenceLength(std::string_view text, uint32_t* codePoint)
@@ -67,6 +69,17 @@ std::optional<std::vector<uint32_t>> decodeUtf8(std::string_view text)
         text.remove_prefix(length);
     }
     return codePoints;
+}
+
+std::string cutToCharacters(std::string_view text, size_t characters)
+{
+    size_t end = 0;
+    for (size_t counted = 0; end < text.size(); ++counted) {
+        if (counted == characters)
+            return std::string(text.substr(0, end)) + "...";
+        end += std::max<size_t>(1, utf8SequenceLength(text.substr(end)));
+    }
+    return std::string(text);
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace desktop {
 size_t utf8SequenceLength(std::string_view text, uint32_t* codePoint = nullptr);
 
 bool isValidUtf8(std::string_view text);
+
+// `text` cut after `characters` code points, with "..." to show the cut;
+// unchanged when it is no longer. A byte that starts no valid sequence
+// counts as one character.
+std::string cutToCharacters(std::string_view text, size_t characters);
 
 // The code points of `text`, or nothing when it is not valid UTF-8.
 std::optional<std::vector<uint32_t>> decodeUtf8(std::string_view text);

@@ -6,6 +6,8 @@
 
 #include "desktop/frontend/Frame.h"
 
+#include <chrono>
+
 namespace desktop {
 
 enum class PumpResult {
@@ -21,9 +23,9 @@ public:
     // Shows the areas of `frame` anew, and the cursor where it is now.
     virtual void present(const Frame& frame) = 0;
 
-    // Milliseconds until the host can show another frame (its next
-    // refresh), 0 when it can now.
-    virtual int millisecondsToNextFrame() const { return 0; }
+    // How long until the host can show another frame (its next refresh);
+    // zero when it can now.
+    virtual std::chrono::microseconds timeToNextFrame() const { return {}; }
 
     // Turns all of the host's pending input into session input, waiting
     // up to `waitMilliseconds` for some when there is none.

@@ -7,8 +7,9 @@
 #include "platform/user/User.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/extensions/XInput2.h>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -115,6 +116,20 @@ bool showsOnAMonitor()
     return asked && std::string_view(asked) == driver;
 }
 
+// On X11, SDL asks for every raw pointer event of the whole display (for
+// relative mouse mode, which the session never uses), so that each move
+// arrives twice; only the window's own events are wanted.
+void ignoreRawPointerEvents(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask events { XIAllMasterDevices, int(sizeof mask), mask };
+    XISelectEvents(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &events, 1);
+}
+
 }
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::connect(std::string& error)
@@ -140,6 +155,12 @@ SdlFrontEnd::~SdlFrontEnd()
     if (m_window)
         SDL_DestroyWindow(m_window);
     SDL_Quit();
+}
+
+std::string SdlFrontEnd::videoDriver() const
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
 }
 
 bool SdlFrontEnd::monitorSize(int& width, int& height) const
@@ -173,6 +194,7 @@ bool SdlFrontEnd::openWindow(const WindowRequest& request, std::string& error)
                                                                                         : DefaultRefreshRate;
     m_refreshTicks = SDL_GetPerformanceFrequency() / uint64_t(rate);
     placeScreen();
+    ignoreRawPointerEvents(m_window);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
@@ -185,8 +207,7 @@ bool SdlFrontEnd::createPresenter(Presentation presentation, std::string& error)
     if (presentation == Presentation::WindowSurface) {
         m_presenter = SdlSurfacePresenter::create(m_window, error);
     } else {
-        m_presenter = SdlTexturePresenter::create(
-            m_window, m_mirror->width(), m_mirror->height(), RendererChoice::Any, error);
+        m_presenter = SdlTexturePresenter::create(m_window, m_mirror->width(), m_mirror->height(), error);
     }
     return m_presenter != nullptr;
 }
@@ -227,15 +248,15 @@ void SdlFrontEnd::present(const Frame& frame)
     show(frame.damage);
 }
 
-int SdlFrontEnd::millisecondsToNextFrame() const
+std::chrono::microseconds SdlFrontEnd::timeToNextFrame() const
 {
     if (!m_presenter || m_presenter->waitsForRefresh())
-        return 0;
+        return {};
     uint64_t next = m_lastShown + m_refreshTicks;
     uint64_t now = SDL_GetPerformanceCounter();
     if (now >= next)
-        return 0;
-    return int(std::ceil(double(next - now) * 1000.0 / double(SDL_GetPerformanceFrequency())));
+        return {};
+    return std::chrono::microseconds((next - now) * 1'000'000 / SDL_GetPerformanceFrequency() + 1);
 }
 
 bool SdlFrontEnd::handleWindowKey(const SDL_Event& event)
@@ -325,12 +346,14 @@ void SdlFrontEnd::handle(const SDL_Event& event, PumpResult& result)
 PumpResult SdlFrontEnd::pump(int waitMilliseconds)
 {
     PumpResult result = PumpResult::Nothing;
+    // The host's queue is read once; the events it held are then taken
+    // without asking the display server again for each.
+    if (waitMilliseconds > 0)
+        SDL_WaitEventTimeout(nullptr, waitMilliseconds);
+    SDL_PumpEvents();
     SDL_Event event;
-    bool any = waitMilliseconds > 0 ? SDL_WaitEventTimeout(&event, waitMilliseconds) : SDL_PollEvent(&event);
-    while (any) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         handle(event, result);
-        any = SDL_PollEvent(&event);
-    }
     if (m_clock == ClockSource::RealTime)
         user::setClock(SDL_GetTicks());
     // The host lost the picture (uncovered, resized): it comes back whole

@@ -48,6 +48,10 @@ public:
     static std::unique_ptr<SdlFrontEnd> connect(std::string& error);
     ~SdlFrontEnd() override;
 
+    // The name of the video driver that reached the display, as SDL calls
+    // it ("x11", "wayland", ...).
+    std::string videoDriver() const;
+
     // The part of the monitor a window may take (without panels).
     bool monitorSize(int& width, int& height) const;
 
@@ -56,7 +60,7 @@ public:
     std::string presentationDescription() const;
 
     void present(const Frame& frame) override;
-    int millisecondsToNextFrame() const override;
+    std::chrono::microseconds timeToNextFrame() const override;
     PumpResult pump(int waitMilliseconds) override;
 
 private:

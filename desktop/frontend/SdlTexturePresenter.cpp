@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 namespace desktop {
@@ -38,6 +39,14 @@ namespace {
 
 bool hasGpuRenderer()
 {
+    // A GPU that draws for programs shows as a render node; without one
+    // the question is settled without waking OpenGL.
+    std::error_code error;
+    bool renderNode = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        renderNode = renderNode || entry.path().filename().string().rfind("renderD", 0) == 0;
+    if (!renderNode)
+        return false;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (!probe)
         return false;
@@ -50,11 +59,10 @@ bool hasGpuRenderer()
 }
 
 std::unique_ptr<SdlTexturePresenter> SdlTexturePresenter::create(
-    SDL_Window* window, int screenWidth, int screenHeight, RendererChoice choice, std::string& error)
+    SDL_Window* window, int screenWidth, int screenHeight, std::string& error)
 {
     std::unique_ptr<SdlTexturePresenter> presenter(new SdlTexturePresenter);
-    Uint32 flags = SDL_RENDERER_PRESENTVSYNC | (choice == RendererChoice::Accelerated ? SDL_RENDERER_ACCELERATED : 0);
-    presenter->m_renderer = SDL_CreateRenderer(window, -1, flags);
+    presenter->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!presenter->m_renderer) {
         error = SDL_GetError();
         return nullptr;

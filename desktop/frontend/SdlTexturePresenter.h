@@ -13,16 +13,12 @@ struct SDL_Texture;
 
 namespace desktop {
 
-enum class RendererChoice {
-    Accelerated, // a GPU's renderer, failing where there is none
-    Any, // SDL's first that works, software included
-};
-
 class SdlTexturePresenter final : public SdlPresenter {
 public:
-    // Null with `error` set where no renderer or texture can be had.
+    // With SDL's first renderer that works, a GPU's before its software
+    // one; null with `error` set where no renderer or texture can be had.
     static std::unique_ptr<SdlTexturePresenter> create(
-        SDL_Window* window, int screenWidth, int screenHeight, RendererChoice choice, std::string& error);
+        SDL_Window* window, int screenWidth, int screenHeight, std::string& error);
     ~SdlTexturePresenter() override;
 
     bool show(const ScreenMirror& mirror, const std::vector<gdi::IntRect>& areas, const ScreenPlacement& placement,

@@ -54,6 +54,11 @@ std::unique_ptr<Script> Script::open(const std::string& path, std::string& error
     return script;
 }
 
+std::string Script::faultText(int line, const std::string& reason) const
+{
+    return m_name + ":" + std::to_string(line) + ": " + cutToCharacters(reason, MaxFaultCharacters);
+}
+
 std::unique_ptr<Script> Script::fromText(std::string name, std::string text)
 {
     std::unique_ptr<Script> script(new Script);

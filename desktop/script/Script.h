@@ -28,6 +28,11 @@ public:
     // How faults name the script: its path, or "<stdin>".
     const std::string& name() const { return m_name; }
 
+    // How a fault is reported: "NAME:LINE: REASON", the reason cut to
+    // MaxFaultCharacters characters, since it may echo a line of any length.
+    static constexpr size_t MaxFaultCharacters = 200;
+    std::string faultText(int line, const std::string& reason) const;
+
     // The next line with a command, parsed; nothing at the end.
     std::optional<ScriptLine> next(const ProgramRegistry& programs);
 

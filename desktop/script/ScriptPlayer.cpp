@@ -1,6 +1,7 @@
 #include "desktop/script/ScriptPlayer.h"
 
 #include "desktop/Programs.h"
+#include "desktop/ReplacingFile.h"
 #include "desktop/Screenshot.h"
 #include "desktop/StateDump.h"
 #include "desktop/script/ListChoice.h"
@@ -8,10 +9,8 @@
 #include "platform/printer/Printers.h"
 #include "platform/user/User.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace desktop::script {
 
@@ -161,12 +160,9 @@ namespace {
             context.output.flush();
             return {};
         }
-        std::ofstream file(*command.file, std::ios::binary | std::ios::trunc);
-        file << state << '\n';
-        file.close();
-        if (!file)
-            return "cannot write " + *command.file + ": " + std::strerror(errno);
-        return {};
+        std::string error;
+        writeWholeFile(*command.file, state + '\n', error);
+        return error;
     }
 
 }
@@ -215,7 +211,7 @@ void ScriptPlayer::fail(int line, const std::string& reason)
 {
     m_state = State::Failed;
     m_steps.clear();
-    m_failure = m_script.name() + ":" + std::to_string(line) + ": " + reason;
+    m_failure = m_script.faultText(line, reason);
 }
 
 void ScriptPlayer::queueCommand(int line, const ScriptCommand& command)

@@ -101,6 +101,14 @@ SlideDeck SlideDeck::open(const std::string& path)
     return ofMessage(path, { "Cannot show " + path, "Not a folder of images or a PDF document" });
 }
 
+std::string SlideDeck::whyNothingToShow() const
+{
+    std::string why;
+    for (const std::string& line : m_message)
+        why += (why.empty() ? "" : ": ") + line;
+    return why;
+}
+
 int SlideDeck::pageCount() const
 {
     if (m_pdf)

@@ -27,6 +27,9 @@ public:
     SlidePage renderPage(int index, PixelSize area) const;
     // The name of the folder or file, for the window's title.
     const std::string& name() const { return m_name; }
+    // Why there is nothing to show, as the deck's one page says it: empty
+    // for a deck of slides.
+    std::string whyNothingToShow() const;
     // The files of an image deck, in the order shown.
     const std::vector<std::string>& imageNames() const { return m_imageNames; }
 

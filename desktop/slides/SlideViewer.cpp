@@ -76,13 +76,19 @@ namespace {
     bool onKey(HWND window, Viewer& viewer, WPARAM key)
     {
         switch (key) {
-        case VK_SPACE:
         case VK_RIGHT:
+        case VK_DOWN:
         case VK_NEXT:
+        case VK_SPACE:
+        case VK_RETURN:
+        case 'N':
             turnPage(window, viewer, Turn::Next);
             return true;
         case VK_LEFT:
+        case VK_UP:
         case VK_PRIOR:
+        case VK_BACK:
+        case 'P':
             turnPage(window, viewer, Turn::Previous);
             return true;
         case VK_HOME:

@@ -1,9 +1,9 @@
 // The slide viewer bundled with the session: `start slides PATH` shows a
 // folder of images or the pages of a PDF one at a time, in a borderless
 // window over the whole screen, for a presenter who draws on them with
-// ORVEN. A press of the left button, Space, Right or Page Down goes on; a
-// press of the right button, Left or Page Up goes back; Home and End go to
-// the first and the last page; Escape ends the show.
+// ORVEN. The left button, Right, Down, Page Down, Space, Enter and N go
+// on; the right button, Left, Up, Page Up, BackSpace and P go back; Home
+// and End go to the first and the last page; Escape ends the show.
 #pragma once
 
 #include "desktop/Programs.h"

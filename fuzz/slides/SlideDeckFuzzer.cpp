@@ -3,6 +3,10 @@
 // checks what must hold for any input: a deck always has a page, every
 // page is a picture that fits the screen or a message with text, and a
 // picture has the shape the screen shows without stretching it again.
+//
+// Seeds are in fuzz/slides/corpus (a PDF with text, so the font library is
+// used); copy them to a scratch folder and run
+//   slides_deck_fuzzer -max_total_time=60 SCRATCH
 #include "desktop/slides/ImageDecoder.h"
 #include "desktop/slides/SlideDeck.h"
 
@@ -63,6 +67,14 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+}
+
+// The font library holds what it read of the font configuration until the
+// process ends; lsan.supp beside this file says so to LeakSanitizer, unless
+// LSAN_OPTIONS names other suppressions.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" ORVEN_LSAN_SUPPRESSIONS;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

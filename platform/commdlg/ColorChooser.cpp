@@ -153,15 +153,15 @@ void ColorChooser::initialise()
 
     COLORREF initial = (m_record.Flags & CC_RGBINIT) ? m_record.rgbResult & 0x00FFFFFF : Black;
     setColor(initial);
-    std::string text = colorText(initial);
-    HWND custom = GetDlgItem(m_dialog, COLOR_CUSTOM1);
-    if (SendMessage(basic, LB_SETCURSEL, SendMessage(basic, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                             reinterpret_cast<LPARAM>(text.c_str())),
-            0)
-        == LB_ERR)
-        SendMessage(custom, LB_SETCURSEL,
-            SendMessage(custom, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())),
-            0);
+    if (!selectCellOf(basic, initial))
+        selectCellOf(GetDlgItem(m_dialog, COLOR_CUSTOM1), initial);
+}
+
+bool ColorChooser::selectCellOf(HWND grid, COLORREF color)
+{
+    std::string text = colorText(color);
+    LRESULT index = SendMessage(grid, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    return index != LB_ERR && SendMessage(grid, LB_SETCURSEL, static_cast<WPARAM>(index), 0) != LB_ERR;
 }
 
 void ColorChooser::command(int id, int code)

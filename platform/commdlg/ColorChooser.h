@@ -31,6 +31,8 @@ private:
     BOOL callHook(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL handle(UINT message, WPARAM wParam, LPARAM lParam);
     void initialise();
+    // Selects the grid's first cell of this colour; false when it has none.
+    bool selectCellOf(HWND grid, COLORREF color);
     void command(int id, int code);
     void openDefinition();
     void chooseFromGrid(int gridId);

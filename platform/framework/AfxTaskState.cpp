@@ -64,6 +64,10 @@ AfxTaskState& stateOf(uint32_t taskId)
 
 AfxTaskState& AfxGetTaskState()
 {
+    // The record asked for last belongs to a task that ran, so a match
+    // with the running task's id needs no look-up of the task.
+    if (g_lastState && g_lastState->taskId != 0 && g_lastState->taskId == kernel::runningTaskId())
+        return *g_lastState;
     return stateOf(runningTaskId());
 }
 

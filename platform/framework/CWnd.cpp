@@ -246,6 +246,16 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         wnd = attachedIn(AfxGetTaskState(), hWnd);
     if (!wnd)
         return ::DefWindowProc(hWnd, message, wParam, lParam);
+    return afx::callWndProc(state, wnd, hWnd, message, wParam, lParam);
+}
+
+LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return afx::callWndProc(AfxGetTaskState(), pWnd, hWnd, message, wParam, lParam);
+}
+
+LRESULT afx::callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     ++state.nDispatchDepth;
     MSG saved = g_currentMessage;
     g_currentMessage = MSG { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
@@ -371,12 +381,17 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+// `permanentIn` names the task whose window objects alone get the
+// message, straight to their procedure; NULL sends it to every window.
+void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
 {
     for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        ::SendMessage(child, message, wParam, lParam);
+        if (!permanentIn)
+            ::SendMessage(child, message, wParam, lParam);
+        else if (CWnd* wnd = attachedIn(*permanentIn, child))
+            afx::callWndProc(*permanentIn, wnd, child, message, wParam, lParam);
         if (bDeep && ::IsWindow(child))
-            sendToDescendants(child, message, wParam, lParam, bDeep);
+            sendToDescendants(child, message, wParam, lParam, bDeep, permanentIn);
         if (!::IsWindow(child))
             break;
     }
@@ -384,9 +399,9 @@ void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BO
 
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    sendToDescendants(m_hWnd, message, wParam, lParam, bDeep);
+    sendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString)

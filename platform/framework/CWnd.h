@@ -19,6 +19,15 @@ struct CCreateContext {
     CWnd* m_pCurrentFrame = nullptr;
 };
 
+struct AfxTaskState;
+
+namespace afx {
+
+// A message handed to a window object of the task `state` belongs to.
+LRESULT callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -67,7 +76,11 @@ public:
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
+    // With bOnlyPerm only the descendants that have a window object of
+    // this task get the message, handed straight to their window
+    // procedure as AfxCallWndProc does; the idle updates go so.
+    void SendMessageToDescendants(
+        UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
 
     void SetWindowText(LPCSTR lpszString);
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
@@ -223,6 +236,7 @@ protected:
 private:
     explicit CWnd(HWND hWnd); // the insert-after values
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT afx::callWndProc(AfxTaskState&, CWnd*, HWND, UINT, WPARAM, LPARAM);
     // After WM_NCDESTROY: ends the loop if this is the main window,
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
@@ -242,6 +256,10 @@ CWnd* AFXAPI AfxFindAttachedWindow(HWND hWnd);
 
 // The window procedure of every window class the framework registers.
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A message handed to the window object of this task's window at once,
+// without the system's dispatching: what AfxWndProc does once it has
+// found the object.
+LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A window class with these attributes, registered for the task's
 // instance the first time it is asked for (CS_GLOBALCLASS makes it known

@@ -5,7 +5,7 @@
 
 namespace afx {
 
-const CommandRoute& CommandRoutes::routeOf(CCmdTarget* target, size_t index, CCmdUI& state)
+const CommandRoute& CommandRoutes::askRoute(CCmdTarget* target, size_t index, CCmdUI& state)
 {
     if (target != m_target) {
         m_target = target;
@@ -14,13 +14,11 @@ const CommandRoute& CommandRoutes::routeOf(CCmdTarget* target, size_t index, CCm
     if (index >= m_routes.size())
         m_routes.resize(index + 1);
     CommandRoute& route = m_routes[index];
-    if (!route.known || route.nID != state.m_nID) {
-        AFX_CMDHANDLERINFO update { nullptr, nullptr };
-        route.nID = state.m_nID;
-        route.known = true;
-        route.hasUpdateHandler = target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, &update);
-        route.hasHandler = CCmdUI::HasHandler(target, state.m_nID);
-    }
+    AFX_CMDHANDLERINFO update { nullptr, nullptr };
+    route.nID = state.m_nID;
+    route.known = true;
+    route.hasUpdateHandler = target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, &update);
+    route.hasHandler = CCmdUI::HasHandler(target, state.m_nID);
     return route;
 }
 

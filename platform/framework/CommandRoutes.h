@@ -7,12 +7,12 @@
 #pragma once
 
 #include "platform/framework/AfxDefs.h"
+#include "platform/framework/CCmdUI.h"
 
 #include <cstddef>
 #include <vector>
 
 class CCmdTarget;
-class CCmdUI;
 
 namespace afx {
 
@@ -26,9 +26,19 @@ struct CommandRoute {
 class CommandRoutes {
 public:
     // The route of the element at `index`, whose command is `state`'s id.
-    const CommandRoute& routeOf(CCmdTarget* target, size_t index, CCmdUI& state);
+    const CommandRoute& routeOf(CCmdTarget* target, size_t index, CCmdUI& state)
+    {
+        if (target == m_target && index < m_routes.size()) {
+            const CommandRoute& route = m_routes[index];
+            if (route.known && route.nID == state.m_nID)
+                return route;
+        }
+        return askRoute(target, index, state);
+    }
 
 private:
+    const CommandRoute& askRoute(CCmdTarget* target, size_t index, CCmdUI& state);
+
     CCmdTarget* m_target = nullptr;
     std::vector<CommandRoute> m_routes;
 };

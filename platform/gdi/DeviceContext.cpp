@@ -268,9 +268,10 @@ int DeviceContext::clipComplexity()
 int DeviceContext::excludeClip(const IntRect& device)
 {
     if (!m_state.clip && m_kind != DCKind::Window) {
+        // Cut from the surface's bounds, the clip lies within them.
         Surface* target = surface();
         m_state.clip = Region::difference(target ? target->bounds() : IntRect {}, device.normalized());
-        return clipComplexity();
+        return target ? m_state.clip->complexity() : clipComplexity();
     }
     if (!m_state.clip)
         m_state.clip = drawingArea();
@@ -301,10 +302,14 @@ std::optional<Painter> DeviceContext::painter()
     Surface* target = surface();
     if (!target)
         return result;
-    if (m_kind != DCKind::Window && !m_state.clip)
-        result.emplace(*target, target->bounds());
-    else if (m_kind != DCKind::Window && clipWithin(target->bounds()))
+    // The painter keeps only what lies on the surface, so a region it is
+    // given needs no cutting to the surface first.
+    if (m_kind != DCKind::Window && m_state.clip)
         result.emplace(*target, *m_state.clip);
+    else if (m_kind != DCKind::Window)
+        result.emplace(*target, target->bounds());
+    else if (!m_state.clip)
+        result.emplace(*target, m_visible);
     else
         result.emplace(*target, effectiveClip());
     return result;

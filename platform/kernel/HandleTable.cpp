@@ -3,34 +3,43 @@
 namespace kernel {
 
 namespace {
-constexpr uint16_t GenerationMask = 0xFFF;
+    constexpr uint16_t GenerationMask = 0xFFF;
 }
 
 const char* handleKindName(HandleKind kind)
 {
     switch (kind) {
-    case HandleKind::Window: return "window";
-    case HandleKind::DC: return "dc";
-    case HandleKind::Pen: return "pen";
-    case HandleKind::Brush: return "brush";
-    case HandleKind::Bitmap: return "bitmap";
-    case HandleKind::Palette: return "palette";
-    case HandleKind::Font: return "font";
-    case HandleKind::Region: return "region";
-    case HandleKind::Global: return "global";
-    case HandleKind::Local: return "local";
-    case HandleKind::Cursor: return "cursor";
-    case HandleKind::Icon: return "icon";
-    case HandleKind::Instance: return "instance";
-    case HandleKind::Menu: return "menu";
-    default: return "none";
+    case HandleKind::Window:
+        return "window";
+    case HandleKind::DC:
+        return "dc";
+    case HandleKind::Pen:
+        return "pen";
+    case HandleKind::Brush:
+        return "brush";
+    case HandleKind::Bitmap:
+        return "bitmap";
+    case HandleKind::Palette:
+        return "palette";
+    case HandleKind::Font:
+        return "font";
+    case HandleKind::Region:
+        return "region";
+    case HandleKind::Global:
+        return "global";
+    case HandleKind::Local:
+        return "local";
+    case HandleKind::Cursor:
+        return "cursor";
+    case HandleKind::Icon:
+        return "icon";
+    case HandleKind::Instance:
+        return "instance";
+    case HandleKind::Menu:
+        return "menu";
+    default:
+        return "none";
     }
-}
-
-HandleTable& HandleTable::the()
-{
-    static HandleTable table;
-    return table;
 }
 
 uint32_t HandleTable::add(HandleKind kind, std::unique_ptr<HandleObject> object)

@@ -41,7 +41,12 @@ public:
 
 class HandleTable {
 public:
-    static HandleTable& the();
+    // Asked on every call on a handle, so it is inline.
+    static HandleTable& the()
+    {
+        static HandleTable table;
+        return table;
+    }
 
     // Takes ownership; returns the new handle value (never 0).
     uint32_t add(HandleKind kind, std::unique_ptr<HandleObject> object);
@@ -58,22 +63,16 @@ public:
     // Drops every object (session end, tests).
     void clear();
 
-    template <class T, class H>
-    T* get(H handle, HandleKind kind) const
+    template<class T, class H> T* get(H handle, HandleKind kind) const
     {
         return static_cast<T*>(lookup(valueOf(handle), kind));
     }
-    template <class H>
-    static uint32_t valueOf(H handle)
+    template<class H> static uint32_t valueOf(H handle)
     {
         auto raw = reinterpret_cast<uintptr_t>(handle);
         return raw > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(raw);
     }
-    template <class H>
-    static H handleOf(uint32_t value)
-    {
-        return reinterpret_cast<H>(static_cast<uintptr_t>(value));
-    }
+    template<class H> static H handleOf(uint32_t value) { return reinterpret_cast<H>(static_cast<uintptr_t>(value)); }
 
 private:
     struct Slot {

@@ -28,7 +28,6 @@ namespace {
     struct Registry {
         std::vector<std::shared_ptr<const Module>> modules;
         std::vector<Task> tasks; // a task's id is its place in this list plus one
-        uint32_t current = 0;
         std::function<void(uint32_t)> endHandler;
     };
 
@@ -140,9 +139,13 @@ void endTask(uint32_t taskId, int result)
     finishTask(taskId, result);
 }
 
+namespace detail {
+    uint32_t g_runningTaskId = 0;
+}
+
 Task* currentTask()
 {
-    return taskById(registry().current);
+    return taskById(detail::g_runningTaskId);
 }
 
 Task* taskOf(HINSTANCE instance)
@@ -164,17 +167,6 @@ const std::vector<Task>& tasks()
     return registry().tasks;
 }
 
-TaskScope::TaskScope(uint32_t taskId)
-    : m_previous(registry().current)
-{
-    registry().current = taskId;
-}
-
-TaskScope::~TaskScope()
-{
-    registry().current = m_previous;
-}
-
 void setTaskEndHandler(std::function<void(uint32_t taskId)> handler)
 {
     registry().endHandler = std::move(handler);
@@ -189,7 +181,7 @@ void resetTasks()
     }
     state.tasks.clear();
     state.modules.clear();
-    state.current = 0;
+    detail::g_runningTaskId = 0;
 }
 
 }

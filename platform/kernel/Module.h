@@ -84,8 +84,8 @@ const Module* moduleOf(HINSTANCE instance);
 
 // Starts a program: a new task with a new instance of the module, whose
 // entry runs now. Returns the task id (0 when the module is unknown).
-uint32_t startTask(const std::string& moduleName, TaskEntry entry, int cmdShow,
-    TaskLifetime lifetime = TaskLifetime::EndsWithEntry);
+uint32_t startTask(
+    const std::string& moduleName, TaskEntry entry, int cmdShow, TaskLifetime lifetime = TaskLifetime::EndsWithEntry);
 // Marks a resident task as ended (its last window has gone).
 void endTask(uint32_t taskId, int result);
 
@@ -98,10 +98,25 @@ const std::vector<Task>& tasks();
 
 // Sets the running task for the lifetime of the object: a window's
 // handlers run as the task that created the window.
+namespace detail {
+    // The running task's id, 0 outside every task. Every message that a
+    // window gets sets it and sets it back, so it is a plain variable.
+    extern uint32_t g_runningTaskId;
+}
+
+inline uint32_t runningTaskId()
+{
+    return detail::g_runningTaskId;
+}
+
 class TaskScope {
 public:
-    explicit TaskScope(uint32_t taskId);
-    ~TaskScope();
+    explicit TaskScope(uint32_t taskId)
+        : m_previous(detail::g_runningTaskId)
+    {
+        detail::g_runningTaskId = taskId;
+    }
+    ~TaskScope() { detail::g_runningTaskId = m_previous; }
     TaskScope(const TaskScope&) = delete;
     TaskScope& operator=(const TaskScope&) = delete;
 

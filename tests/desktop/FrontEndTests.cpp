@@ -74,8 +74,8 @@ namespace {
         fill({ 150, 110, 160, 120 }, WHITE_BRUSH);
         presentChanges(frames, frontEnd);
         EXPECT_EQ(frontEnd.frames(), 2);
-        EXPECT_EQ(frontEnd.lastFrame().damage,
-            (std::vector<gdi::IntRect> { { 60, 40, 64, 44 }, { 150, 110, 160, 120 } }));
+        EXPECT_EQ(
+            frontEnd.lastFrame().damage, (std::vector<gdi::IntRect> { { 60, 40, 64, 44 }, { 150, 110, 160, 120 } }));
     }
 
     TEST_F(FrontEnd, AMovedCursorCostsItsOldAndNewPlaces)
@@ -156,8 +156,8 @@ namespace {
         uint32_t windowPixel(int x, int y) const
         {
             SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-            return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels)
-                + size_t(y) * surface->pitch)[x]
+            return reinterpret_cast<const uint32_t*>(
+                       static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch)[x]
                 & 0xFFFFFF;
         }
 

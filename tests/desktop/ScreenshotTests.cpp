@@ -1,9 +1,13 @@
+#include "desktop/ReplacingFile.h"
 #include "desktop/Screenshot.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/desktop/FileSizeLimit.h"
 #include "tests/desktop/ImageFiles.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -114,6 +118,37 @@ namespace {
         EXPECT_NE(error.find("missing/s.png"), std::string::npos) << error;
         EXPECT_FALSE(writeScreenBmp(file("missing/s.bmp"), error));
         EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    }
+
+    // A write that fails half way, as on a full disk, leaves the file as it
+    // was and no half-written copy beside it.
+    TEST_F(Shots, AFailedWriteLeavesTheOldFileWhole)
+    {
+        paintScreen(24);
+        const std::string old = "the shot before";
+        std::string error;
+        for (const char* name : { "s.png", "s.bmp", "s.txt" }) {
+            ASSERT_TRUE(writeWholeFile(file(name), old, error)) << error;
+            {
+                testing::FileSizeLimit limit(40);
+                bool written = std::string(name) == "s.png" ? writeScreenPng(file(name), error)
+                    : std::string(name) == "s.bmp"          ? writeScreenBmp(file(name), error)
+                                                            : writeWholeFile(file(name), std::string(100, 'x'), error);
+                EXPECT_FALSE(written) << name;
+            }
+            EXPECT_NE(error.find("cannot write " + file(name) + ": File too large"), std::string::npos) << error;
+            std::ifstream in(file(name), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << name;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 3) << "no temporary file left";
+
+        ASSERT_TRUE(writeScreenPng(file("s.png"), error)) << error;
+        EXPECT_EQ(testing::readPng(file("s.png"))->pixels, screenPixels());
+        struct stat info;
+        ASSERT_EQ(stat(file("s.png").c_str(), &info), 0);
+        mode_t mask = umask(0);
+        umask(mask);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "a shot gets a new file's usual permissions";
     }
 
 }

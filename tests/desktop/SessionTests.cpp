@@ -2,18 +2,25 @@
 // controls, where the state after the script can be looked at directly.
 #include "desktop/Desktop.h"
 #include "desktop/Programs.h"
+#include "desktop/ReplacingFile.h"
 #include "desktop/StateDump.h"
+#include "desktop/programs/BundledPrograms.h"
 #include "desktop/programs/TestWindow.h"
 #include "desktop/script/ScriptPlayer.h"
 #include "desktop/script/WindowSearch.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/user/Session.h"
 #include "platform/user/User.h"
+#include "tests/desktop/FileSizeLimit.h"
+#include "tests/desktop/ImageFiles.h"
 #include "tests/desktop/JsonValue.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace desktop {
 namespace {
@@ -349,6 +356,61 @@ namespace {
         EXPECT_TRUE((*state)["programs"][0]["running"].asBool());
         EXPECT_EQ(kernel::tasks()[0].result, 7);
         EXPECT_EQ(user::clock(), 0u) << "nothing after quit ran";
+    }
+
+    TEST_F(Session, AFailedDumpLeavesTheOldFileWhole)
+    {
+        std::filesystem::path file
+            = std::filesystem::temp_directory_path() / ("orven-session-dump-" + std::to_string(getpid()) + ".json");
+        std::string error;
+        ASSERT_TRUE(writeWholeFile(file.string(), "{}\n", error)) << error;
+        std::string failure;
+        {
+            testing::FileSizeLimit limit(16);
+            failure = play("start window Big 0 0 10 10\ndump " + file.string() + "\n");
+        }
+        EXPECT_NE(failure.find("cannot write " + file.string()), std::string::npos) << failure;
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{}\n");
+        std::filesystem::remove(file);
+    }
+
+    // `orven --slides PATH` starts ORVEN and the viewer at once: the viewer
+    // has the keys, and the strip stays above it.
+    TEST_F(Session, TheSlideViewerStartedWithTheSessionHasTheKeyboard)
+    {
+        std::filesystem::path deck
+            = std::filesystem::temp_directory_path() / ("orven-session-deck-" + std::to_string(getpid()));
+        std::filesystem::create_directories(deck);
+        for (const char* name : { "1.png", "2.png" })
+            ASSERT_TRUE(testing::writePng((deck / name).string(), { 4, 3, std::vector<uint32_t>(12, 0xFF0000) }));
+        // As the session runs it: ORVEN's loop calls the idle hook.
+        ProgramsAtStart starting(deck.string());
+        auto script = script::Script::fromText("test", "key Right\ndump\nquit\n");
+        script::ScriptPlayer player(*script, { ProgramRegistry::the(), m_printers, m_output });
+        user::setIdleHook([&] {
+            starting.onIdle(ProgramRegistry::the());
+            return player.runNext();
+        });
+        starting.startFirst(ProgramRegistry::the());
+        while (!user::sessionEnding() && player.runNext())
+            user::runUntilIdle();
+        user::setIdleHook(nullptr);
+        std::filesystem::remove_all(deck);
+        EXPECT_EQ(player.failure(), "");
+        auto state = JsonValue::parse(m_output.str());
+        ASSERT_TRUE(state) << m_output.str();
+        const auto& windows = (*state)["windows"].asArray();
+        ASSERT_GE(windows.size(), 2u);
+        EXPECT_EQ(windows[0]["program"].asString(), ProgramRegistry::the().isAvailable("orven") ? "orven" : "window");
+        const JsonValue* viewer = nullptr;
+        for (const auto& window : windows) {
+            if (window["program"].asString() == "slides")
+                viewer = &window;
+        }
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ((*state)["focus"].asInt(), (*viewer)["id"].asInt());
+        EXPECT_EQ((*viewer)["page"].asInt(), 2);
     }
 
     TEST_F(Session, TenThousandStartsAndClosesLeaveNothingBehind)

@@ -67,7 +67,8 @@ namespace {
     // overlap nor leave a seam.
     TEST(WindowFit, HostPixelsOfAScreenAreaShowJustThatArea)
     {
-        for (auto [windowWidth, windowHeight] : { std::pair { 1000, 750 }, { 333, 250 }, { 1280, 960 }, { 640, 480 } }) {
+        for (auto [windowWidth, windowHeight] :
+            { std::pair { 1000, 750 }, { 333, 250 }, { 1280, 960 }, { 640, 480 } }) {
             ScreenPlacement placement(640, 480, windowWidth, windowHeight);
             const gdi::IntRect left { 0, 0, 301, 480 };
             const gdi::IntRect right { 301, 0, 640, 480 };

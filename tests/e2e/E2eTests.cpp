@@ -3,6 +3,7 @@
 #include "tests/desktop/ImageFiles.h"
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/OrvenProcess.h"
+#include "tests/e2e/XvfbDisplay.h"
 
 #include <csignal>
 #include <filesystem>
@@ -296,6 +297,13 @@ namespace {
 
     TEST_F(EndToEnd, AFailedLineEndsTheSessionWithItsPlace)
     {
+        // What the message echoes of a line is cut to 200 characters.
+        std::string longLine = "bogus" + std::string(300, 'x');
+        std::string bogus = write("bogus.orv", longLine + "\n");
+        RunResult cut = play(bogus);
+        EXPECT_EQ(cut.status, 1);
+        EXPECT_EQ(cut.err, bogus + ":1: " + ("unknown command '" + longLine).substr(0, 200) + "...\n");
+
         // A line that does not parse stops the script before anything runs.
         std::string bad = write("bad.orv", "start window A 0 0 10 10\n\n# comment\nmove 1\ndump state.json\n");
         RunResult result = play(bad);
@@ -387,13 +395,13 @@ namespace {
         OrvenProcess session({ "--windir", (m_dir / "windows").string(), "--screen", "320x240" }, m_dir.string(),
             { { "SDL_VIDEODRIVER", "dummy" }, { "XDG_RUNTIME_DIR", (m_dir / "run").string() } });
         ASSERT_TRUE(session.started());
-        for (int i = 0; i < 500 && !fs::exists(m_dir / "run" / "orven.socket"); ++i)
+        for (int i = 0; i < 500 && !fs::exists(m_dir / "run" / "orven-dummy.socket"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(m_dir / "run" / "orven.socket"));
+        ASSERT_TRUE(fs::exists(m_dir / "run" / "orven-dummy.socket"));
         session.sendSignal(SIGTERM);
         RunResult result = session.finish(10);
         EXPECT_EQ(result.status, 128 + SIGTERM) << result.err;
-        EXPECT_FALSE(fs::exists(m_dir / "run" / "orven.socket"));
+        EXPECT_FALSE(fs::exists(m_dir / "run" / "orven-dummy.socket"));
     }
 
     struct OptionCase {
@@ -406,15 +414,21 @@ namespace {
     TEST_F(EndToEnd, CommandLineOptions)
     {
         std::string script = write("empty.orv", "");
+        fs::create_directories(m_dir / "no slides");
+        write("no slides/notes.txt", "not a slide");
         const OptionCase cases[] = {
             { { "--help" }, 0, "Usage: orven", "" },
             { { "--version" }, 0, "orven ", "" },
             { { "--bogus" }, 2, "", "unknown option '--bogus'" },
             { { "--depth", "7", "--headless", "--script", script }, 2, "", "Usage: orven" },
             { { "--headless" }, 2, "", "--headless needs --script" },
+            { { "--screen", "319x200" }, 2, "", "too small for a window" },
             { { "--headless", "--script", "/nonexistent.orv" }, 1, "", "cannot read script /nonexistent.orv" },
             { { "--headless", "--script", script, "--slides", "deck.pdf" }, 2, "", "start slides PATH" },
             { { "--headless", "--script", script, "--windir", (m_dir / "new" / "windows").string() }, 0, "", "" },
+            { { "--headless", "--script", m_dir.string() }, 2, "", "is a folder; it needs a script file" },
+            { { "--slides", (m_dir / "absent").string() }, 2, "", "absent: No such file or directory" },
+            { { "--slides", (m_dir / "no slides").string() }, 2, "", "orven: --slides: No slides in " },
         };
         for (const auto& c : cases) {
             RunResult result = runOrven(c.arguments, m_dir.string());
@@ -450,7 +464,7 @@ namespace {
             m_dir.string(), {}, { { "SDL_VIDEODRIVER", "dummy" }, { "XDG_RUNTIME_DIR", (m_dir / "run").string() } });
         ASSERT_EQ(result.status, 0) << result.err;
         expectTwoWindowsState(readDump());
-        EXPECT_FALSE(fs::exists(m_dir / "run" / "orven.socket")) << "the session takes its socket away";
+        EXPECT_FALSE(fs::exists(m_dir / "run" / "orven-dummy.socket")) << "the session takes its socket away";
     }
 
     TEST_F(EndToEnd, ASecondStartHandsOverToTheRunningSession)
@@ -463,9 +477,9 @@ namespace {
             { "--windir", (m_dir / "windows").string(), "--script", "-" }, m_dir.string(), environment);
         ASSERT_TRUE(session.started());
         session.write("start window First 0 0 20 20\n");
-        for (int i = 0; i < 500 && !fs::exists(m_dir / "run" / "orven.socket"); ++i)
+        for (int i = 0; i < 500 && !fs::exists(m_dir / "run" / "orven-dummy.socket"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(m_dir / "run" / "orven.socket"));
+        ASSERT_TRUE(fs::exists(m_dir / "run" / "orven-dummy.socket"));
 
         OrvenProcess second({ "--windir", (m_dir / "windows").string() }, m_dir.string(), environment);
         ASSERT_TRUE(second.started());
@@ -476,12 +490,69 @@ namespace {
         }
         RunResult handedOver = second.finish(10);
         EXPECT_EQ(handedOver.status, 0) << handedOver.err;
+        EXPECT_EQ(handedOver.out, "orven: ORVEN was already running on this display (dummy); it was started there\n");
 
         session.write("dump state.json\nquit\n");
         RunResult result = session.finish();
         ASSERT_EQ(result.status, 0) << result.err;
         JsonValue dump = readDump();
         EXPECT_EQ(dump["programs"].size(), 2u) << "the handed-over start ran in the session";
+    }
+
+    // Sessions on two X displays: a start goes to the session on its own
+    // display, never to one on another.
+    TEST_F(EndToEnd, ASecondStartOnAnotherDisplayStartsASessionThere)
+    {
+        std::string error;
+        auto firstDisplay = XvfbDisplay::start(320, 240, WindowManager::Absent, error);
+        ASSERT_TRUE(firstDisplay) << error;
+        auto otherDisplay = XvfbDisplay::start(320, 240, WindowManager::Absent, error);
+        ASSERT_TRUE(otherDisplay) << error;
+        const XvfbDisplay& first = *firstDisplay;
+        const XvfbDisplay& other = *otherDisplay;
+        fs::create_directories(m_dir / "run");
+        fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        auto on = [&](const XvfbDisplay& display) {
+            return EnvironmentChanges { { "SDL_VIDEODRIVER", "x11" }, { "DISPLAY", display.name() },
+                { "XDG_RUNTIME_DIR", (m_dir / "run").string() } };
+        };
+        auto socketOf = [&](const XvfbDisplay& display) { return m_dir / "run" / ("orven-x11-" + display.name() + ".socket"); };
+        auto waitFor = [](const fs::path& file, OrvenProcess& feeding) {
+            for (int i = 0; i < 500 && !fs::exists(file); ++i) {
+                feeding.write("wait 1\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return fs::exists(file);
+        };
+        std::vector<std::string> window = { "--windir", (m_dir / "windows").string(), "--screen", "320x240" };
+        std::vector<std::string> scripted = window;
+        scripted.insert(scripted.end(), { "--script", "-" });
+        OrvenProcess session(scripted, m_dir.string(), on(first));
+        ASSERT_TRUE(session.started());
+        session.write("start window First 0 0 20 20\n");
+        ASSERT_TRUE(waitFor(socketOf(first), session));
+
+        OrvenProcess elsewhere(window, m_dir.string(), on(other));
+        ASSERT_TRUE(waitFor(socketOf(other), session)) << "the start on the other display has a session of its own";
+        elsewhere.sendSignal(SIGTERM);
+        RunResult own = elsewhere.finish(10);
+        EXPECT_EQ(own.status, 128 + SIGTERM) << own.err;
+        EXPECT_EQ(own.out, "");
+
+        OrvenProcess here(window, m_dir.string(), on(first));
+        for (int i = 0; i < 500 && !here.hasEnded(); ++i) {
+            session.write("wait 1\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        RunResult handedOver = here.finish(10);
+        EXPECT_EQ(handedOver.status, 0) << handedOver.err;
+        EXPECT_EQ(handedOver.out,
+            "orven: ORVEN was already running on this display (x11-" + first.name() + "); it was started there\n");
+
+        session.write("dump state.json\nquit\n");
+        RunResult result = session.finish();
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(readDump()["programs"].size(), 2u) << "only the start on this display ran in the session";
     }
 
 }

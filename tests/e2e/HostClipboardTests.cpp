@@ -44,7 +44,7 @@ TEST(HostClipboard, OffersTheCutOutRegionAsAPngWhileTheSessionRuns)
     std::ofstream(dir / "windows" / "ORVEN.INI") << "[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n";
 
     std::string error;
-    auto display = XvfbDisplay::start(800, 600, WindowManager::None, error);
+    auto display = XvfbDisplay::start(800, 600, WindowManager::Absent, error);
     ASSERT_TRUE(display) << error;
 
     OrvenProcess session({ "--screen", "640x480", "--windir", (dir / "windows").string(), "--script", "-" },

@@ -56,8 +56,9 @@ namespace {
             return std::make_unique<OrvenProcess>(arguments, m_dir.string(),
                 EnvironmentChanges { { "DISPLAY", m_display->name() }, { "SDL_VIDEODRIVER", "x11" },
                     { "XDG_RUNTIME_DIR", (m_dir / "run").string() },
-                    // SDL's X11 and D-Bus libraries keep what they allocate
-                    // and are unloaded before the leak check could name them.
+                    // SDL's X11 libraries keep what they allocate until the
+                    // process ends; the headless tests check the session's
+                    // own memory.
                     { "ASAN_OPTIONS", "detect_leaks=0" } });
         }
 

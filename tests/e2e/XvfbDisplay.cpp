@@ -26,7 +26,7 @@ namespace {
     // Starts `command` with DISPLAY set to `display` (unless empty) and
     // `actions` applied; the process id, or -1.
     pid_t spawn(const std::vector<std::string>& command, const std::string& display,
-        const posix_spawn_file_actions_t* actions)
+        const posix_spawn_file_actions_t* actions, const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> variables;
         for (char** variable = environ; *variable; ++variable) {
@@ -35,6 +35,7 @@ namespace {
         }
         if (!display.empty())
             variables.push_back("DISPLAY=" + display);
+        variables.insert(variables.end(), extra.begin(), extra.end());
         std::vector<char*> envp;
         for (auto& variable : variables)
             envp.push_back(variable.data());
@@ -48,14 +49,6 @@ namespace {
         if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
             return -1;
         return pid;
-    }
-
-    void end(pid_t pid)
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
     }
 
     // Reads the display number Xvfb writes once it accepts clients.
@@ -77,6 +70,14 @@ namespace {
         return end == std::string::npos || end == 0 ? std::string() : text.substr(0, end);
     }
 
+}
+
+void endProcess(int pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 bool hasProgram(const std::string& program)
@@ -111,9 +112,10 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::start(int width, int height, WindowMan
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::unique_ptr<XvfbDisplay> display(new XvfbDisplay);
-    display->m_server = spawn({ "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp" },
-        {}, &actions);
+    display->m_server
+        = spawn({ "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset" },
+            {}, &actions);
     close(pipeFds[1]);
     std::string number = display->m_server > 0 ? readDisplayNumber(pipeFds[0]) : std::string();
     close(pipeFds[0]);
@@ -137,8 +139,8 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::start(int width, int height, WindowMan
 
 XvfbDisplay::~XvfbDisplay()
 {
-    end(m_manager);
-    end(m_server);
+    endProcess(m_manager);
+    endProcess(m_server);
 }
 
 // A window manager that follows the desktop conventions names its check
@@ -167,6 +169,17 @@ bool XvfbDisplay::waitForWindowManager(int timeoutMs) const
     }
     XCloseDisplay(connection);
     return found;
+}
+
+int XvfbDisplay::launch(const std::vector<std::string>& command, const std::vector<std::string>& variables) const
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = spawn(command, m_name, &actions, variables);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 int XvfbDisplay::run(const std::vector<std::string>& command, std::string* output) const

@@ -10,7 +10,7 @@
 namespace desktop::testing {
 
 enum class WindowManager {
-    None,
+    Absent,
     Openbox, // for what only a window manager does: the whole monitor, decorations
 };
 
@@ -29,6 +29,10 @@ public:
     // Runs `command` (found on PATH) on this display and waits for it;
     // its exit status, with its standard output in `output` when given.
     int run(const std::vector<std::string>& command, std::string* output = nullptr) const;
+    // Starts `command` on this display with `variables` ("NAME=value")
+    // added to the environment, its output thrown away; its process id, or
+    // -1. endProcess() ends it.
+    int launch(const std::vector<std::string>& command, const std::vector<std::string>& variables) const;
 
 private:
     XvfbDisplay() = default;
@@ -38,6 +42,9 @@ private:
     int m_server = -1;
     int m_manager = -1;
 };
+
+// Ends a process started here (SIGTERM) and waits for it.
+void endProcess(int pid);
 
 // Whether `program` is found on PATH.
 bool hasProgram(const std::string& program);

@@ -3,6 +3,8 @@
 // application.
 #include "tests/framework/FrameworkTestSupport.h"
 
+#include <algorithm>
+
 using namespace fwtest;
 
 namespace {
@@ -70,6 +72,22 @@ ON_COMMAND(40003, OnDisabled)
 ON_UPDATE_COMMAND_UI(40003, OnUpdateDisabled)
 ON_MESSAGE(WM_USER + 7, OnCustom)
 ON_MESSAGE(WM_GETTEXTLENGTH, OnPassOn)
+END_MESSAGE_MAP()
+
+// A window object that notes the idle updates it gets.
+class CIdleChild : public CWnd {
+public:
+    std::string m_strName;
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+    {
+        g_calls.push_back(m_strName + " " + std::to_string(wParam));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleChild, CWnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 class CMapApp : public TestApp {
@@ -193,6 +211,30 @@ TEST_F(MessageMapTest, UpdateRuleEnablesHandledCommandsAndDisablesOthers)
         probe.DoUpdate(m_frame, TRUE);
         EXPECT_EQ(probe.enabled, c.enabled) << c.id;
     }
+}
+
+// The idle updates go to the frame's window objects at every depth, below
+// windows that have none as well.
+TEST_F(MessageMapTest, IdleUpdatesReachEveryWindowObjectBelowTheFrame)
+{
+    CIdleChild nearChild, deepChild;
+    nearChild.m_strName = "near";
+    deepChild.m_strName = "deep";
+    LPCSTR windowClass = AfxRegisterWndClass(0);
+    ASSERT_TRUE(
+        nearChild.CreateEx(0, windowClass, "near", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_frame->m_hWnd, nullptr));
+    HWND plain = ::CreateWindow(
+        "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 0, 20, 20, m_frame->m_hWnd, nullptr, AfxGetInstanceHandle(), nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(deepChild.CreateEx(0, windowClass, "deep", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, plain, nullptr));
+    g_calls.clear();
+
+    m_app.OnIdle(0);
+    std::sort(g_calls.begin(), g_calls.end());
+    EXPECT_EQ(g_calls, (std::vector<std::string> { "deep 1", "near 1" }));
+    deepChild.DestroyWindow();
+    nearChild.DestroyWindow();
+    ::DestroyWindow(plain);
 }
 
 TEST(RuntimeClassTest, RecordsNamesBasesAndCreation)
