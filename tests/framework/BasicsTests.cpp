@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace fwtest;
 
@@ -96,7 +97,8 @@ protected:
         FrameworkTest::SetUp();
         bind(m_app);
         m_dir = std::filesystem::temp_directory_path()
-            / ("orven-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("orven-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+                + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         ASSERT_TRUE(kernel::setWindowsDirectory(m_dir.string()));
     }
