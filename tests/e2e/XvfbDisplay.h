@@ -30,6 +30,11 @@ public:
     // its exit status, with its standard output in `output` when given.
     int run(const std::vector<std::string>& command, std::string* output = nullptr) const;
 
+    // Starts `command` on this display without waiting, its standard
+    // output going to the file `outputPath`; it is ended with the display.
+    // False where it cannot start.
+    bool launch(const std::vector<std::string>& command, const std::string& outputPath);
+
 private:
     XvfbDisplay() = default;
     bool waitForWindowManager(int timeoutMs) const;
@@ -37,6 +42,7 @@ private:
     std::string m_name;
     int m_server = -1;
     int m_manager = -1;
+    std::vector<int> m_launched;
 };
 
 // Whether `program` is found on PATH.
