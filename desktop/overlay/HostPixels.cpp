@@ -30,6 +30,11 @@ void noteXErrors()
 bool takeXError(Display* display)
 {
     XSync(display, False);
+    return takeAnsweredXError();
+}
+
+bool takeAnsweredXError()
+{
     bool seen = errorSeen;
     errorSeen = false;
     return seen;
@@ -129,7 +134,7 @@ void HostPixels::readWindow(Window window, const gdi::IntRect& area, uint32_t* o
     if (!image)
         return;
     bool read = XShmGetImage(m_display, window, image, part.left - frame.left, part.top - frame.top, AllPlanes);
-    if (read && !takeXError(m_display) && image->bits_per_pixel == 32) {
+    if (read && !takeAnsweredXError() && image->bits_per_pixel == 32) {
         for (int y = 0; y < part.height(); ++y) {
             auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
             uint32_t* target = out + size_t(part.top - area.top + y) * stride + (part.left - area.left);

@@ -47,6 +47,9 @@ private:
 // handler that notes errors instead of ending the program, since host
 // windows may go away between being listed and being read.
 bool takeXError(Display* display);
+// The same for a request that was answered, whose errors came before its
+// answer.
+bool takeAnsweredXError();
 void noteXErrors();
 
 }
