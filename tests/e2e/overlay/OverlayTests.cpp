@@ -158,6 +158,32 @@ namespace {
             xdotool({ "mouseup", "1" });
         }
 
+        // The depth of the session's window over the monitor: 32 for the
+        // see-through one a compositing manager blends, else 24; 0 while
+        // there is none.
+        int overlayDepth()
+        {
+            Window root = DefaultRootWindow(m_x);
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            int depth = 0;
+            if (!XQueryTree(m_x, root, &root, &parent, &children, &count))
+                return 0;
+            for (unsigned i = 0; i < count; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(m_x, children[i], &name) && name && std::string(name) == "ORVEN overlay"
+                    && XGetWindowAttributes(m_x, children[i], &attributes))
+                    depth = attributes.depth;
+                if (name)
+                    XFree(name);
+            }
+            if (children)
+                XFree(children);
+            return depth;
+        }
+
         std::string clicks()
         {
             std::ifstream file(m_dir / "clicks.log");
@@ -177,6 +203,7 @@ namespace {
         startSession();
         ASSERT_TRUE(eventually([&] { return pixel(20, 12) != Pages[0]; })) << "the strip did not show";
         EXPECT_EQ(pixel(320, 240), Pages[0]);
+        EXPECT_EQ(overlayDepth(), GetParam() == Compositing::With ? 32 : 24);
 
         // Outside pen mode the presenter gets the clicks, the strip its own.
         click({ 320, 300 });
