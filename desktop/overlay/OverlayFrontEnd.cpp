@@ -153,10 +153,8 @@ OverlayFrontEnd::~OverlayFrontEnd()
 {
     if (m_gc)
         XFreeGC(m_display, m_gc);
-    if (m_maskGc)
-        XFreeGC(m_display, m_maskGc);
-    if (m_mask != None)
-        XFreePixmap(m_display, m_mask);
+    if (m_shape)
+        XDestroyRegion(m_shape);
     if (m_catcher != None)
         XDestroyWindow(m_display, m_catcher);
     if (m_window != None)
@@ -204,13 +202,9 @@ bool OverlayFrontEnd::open(bool realTime, std::string& error)
     m_mirror.emplace(m_width, m_height);
     m_real.assign(size_t(m_width) * m_height, 0);
     m_out.assign(size_t(m_width) * m_height, 0);
-    if (m_look == OverlayLook::Shaped) {
-        m_mask = XCreatePixmap(m_display, m_window, unsigned(m_width), unsigned(m_height), 1);
-        m_maskGc = XCreateGC(m_display, m_mask, 0, nullptr);
-        XSetForeground(m_display, m_maskGc, 0);
-        XFillRectangle(m_display, m_mask, m_maskGc, 0, 0, unsigned(m_width), unsigned(m_height));
-        XShapeCombineMask(m_display, m_window, ShapeBounding, 0, 0, m_mask, ShapeSet);
-        m_maskBits.assign(size_t((m_width + 7) / 8) * m_height, 0);
+    if (m_look == OverlayLook::Shaped) { // nothing shows until the session draws
+        m_shape = XCreateRegion();
+        XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, m_shape, ShapeSet);
     }
     updateInputShape();
 
@@ -301,26 +295,43 @@ void OverlayFrontEnd::updateInputShape()
     m_inputShapeSet = true;
 }
 
-void OverlayFrontEnd::showArea(const gdi::IntRect& area, const std::vector<gdi::IntRect>& own)
+// Makes the window's pixels of `area`; while shaped, the runs of each row
+// that the session shows join `runs`.
+void OverlayFrontEnd::showArea(
+    const gdi::IntRect& area, const std::vector<gdi::IntRect>& own, std::vector<XRectangle>& runs)
 {
-    const int maskStride = (m_width + 7) / 8;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* shown = m_mirror->pixelAt(area.left, y);
         const uint32_t* real = &m_real[size_t(y) * m_width + area.left];
         uint32_t* out = &m_out[size_t(y) * m_width + area.left];
-        uint8_t* maskRow = m_maskBits.empty() ? nullptr : &m_maskBits[size_t(y) * maskStride];
-        for (int i = 0; i < area.width(); ++i) {
-            int x = area.left + i;
-            bool session = shown[i] != real[i] || inside(own, x, y);
-            if (m_look == OverlayLook::SeeThrough) {
-                out[i] = session ? (shown[i] | 0xFF000000u) : 0;
-                continue;
+        int runStart = -1;
+        for (int i = 0; i <= area.width(); ++i) {
+            bool session = i < area.width() && (shown[i] != real[i] || inside(own, area.left + i, y));
+            if (i < area.width())
+                out[i] = m_look == OverlayLook::Shaped ? shown[i] : session ? (shown[i] | 0xFF000000u) : 0;
+            if (session && runStart < 0)
+                runStart = i;
+            if (!session && runStart >= 0) {
+                runs.push_back({ short(area.left + runStart), short(y), (unsigned short)(i - runStart), 1 });
+                runStart = -1;
             }
-            out[i] = shown[i];
-            uint8_t bit = uint8_t(1u << (x & 7));
-            maskRow[x >> 3] = session ? uint8_t(maskRow[x >> 3] | bit) : uint8_t(maskRow[x >> 3] & ~bit);
         }
     }
+}
+
+// Only the frame's areas of the shape change, to what shows of them. The
+// shape is set in one request: a shape cut away and put back would
+// uncover the host's windows for a moment, which then count as drawn.
+void OverlayFrontEnd::reshape(std::vector<XRectangle>& areas, std::vector<XRectangle>& runs)
+{
+    Region changed = XCreateRegion();
+    for (XRectangle& area : areas)
+        XUnionRectWithRegion(&area, changed, changed);
+    XSubtractRegion(m_shape, changed, m_shape);
+    XDestroyRegion(changed);
+    for (XRectangle& run : runs)
+        XUnionRectWithRegion(&run, m_shape, m_shape);
+    XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, m_shape, ShapeSet);
 }
 
 XImage* OverlayFrontEnd::windowImage()
@@ -333,34 +344,20 @@ void OverlayFrontEnd::present(const Frame& frame)
 {
     m_mirror->update(frame, ScreenMirror::CursorDrawing::Host);
     std::vector<gdi::IntRect> own = ownWindows();
-    int screen = DefaultScreen(m_display);
     XImage* picture = windowImage();
-    XImage* mask = nullptr;
-    if (m_look == OverlayLook::Shaped) {
-        mask = XCreateImage(m_display, DefaultVisual(m_display, screen), 1, XYBitmap, 0,
-            reinterpret_cast<char*>(m_maskBits.data()), unsigned(m_width), unsigned(m_height), 8,
-            (m_width + 7) / 8);
-        mask->bitmap_bit_order = LSBFirst;
-        mask->byte_order = LSBFirst;
-    }
+    std::vector<XRectangle> areas;
+    std::vector<XRectangle> runs;
     for (const gdi::IntRect& area : frame.damage) {
-        showArea(area, own);
+        showArea(area, own, runs);
         XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
             unsigned(area.width()), unsigned(area.height()));
-        if (mask) {
-            XSetForeground(m_display, m_maskGc, 1);
-            XSetBackground(m_display, m_maskGc, 0);
-            XPutImage(m_display, m_mask, m_maskGc, mask, area.left, area.top, area.left, area.top,
-                unsigned(area.width()), unsigned(area.height()));
-        }
-    }
-    if (mask) {
-        XShapeCombineMask(m_display, m_window, ShapeBounding, 0, 0, m_mask, ShapeSet);
-        mask->data = nullptr;
-        XDestroyImage(mask);
+        areas.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
+            (unsigned short)area.height() });
     }
     picture->data = nullptr; // the pixels are ours
     XDestroyImage(picture);
+    if (m_look == OverlayLook::Shaped)
+        reshape(areas, runs);
     updateInputShape();
     XFlush(m_display);
 }

@@ -14,6 +14,7 @@
 #include "desktop/overlay/HostStandIn.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <map>
 #include <memory>
@@ -57,9 +58,10 @@ private:
     void hostChanged(const gdi::IntRect& area);
     std::vector<gdi::IntRect> ownWindows() const;
     void updateInputShape();
+    void reshape(std::vector<XRectangle>& areas, std::vector<XRectangle>& runs);
     // An image over the window's pixels, which stay ours.
     XImage* windowImage();
-    void showArea(const gdi::IntRect& area, const std::vector<gdi::IntRect>& own);
+    void showArea(const gdi::IntRect& area, const std::vector<gdi::IntRect>& own, std::vector<XRectangle>& runs);
 
     Display* m_display;
     int m_width = 0;
@@ -70,16 +72,14 @@ private:
     bool m_catching = false;
     Visual* m_visual = nullptr;
     int m_depth = 24;
-    Pixmap m_mask = None; // the bounding shape while shaped: set where the session shows
     GC m_gc = nullptr;
-    GC m_maskGc = nullptr;
+    Region m_shape = nullptr; // the bounding shape while shaped: where the session shows
     int m_damageEvent = 0;
     bool m_realTime = false;
     std::unique_ptr<HostPixels> m_host;
     std::optional<ScreenMirror> m_mirror;
     std::vector<uint32_t> m_real; // the host's pixels as the stand-in last painted them
     std::vector<uint32_t> m_out; // the window's pixels
-    std::vector<uint8_t> m_maskBits;
     std::map<Window, unsigned long> m_damages; // watched host windows and their damage objects
     std::vector<gdi::IntRect> m_inputShape;
     bool m_inputShapeSet = false;

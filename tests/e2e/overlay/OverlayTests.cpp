@@ -22,6 +22,7 @@ constexpr unsigned long NoXResource = None;
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
@@ -82,8 +83,11 @@ namespace {
         }
         void TearDown() override
         {
-            if (m_session)
-                m_session->finish(10);
+            if (m_session) {
+                RunResult result = m_session->finish(10);
+                if (HasFailure())
+                    std::cerr << "the session's errors:\n" << result.err;
+            }
             if (m_x)
                 XCloseDisplay(m_x);
             if (!HasFailure() && !m_dir.empty())
