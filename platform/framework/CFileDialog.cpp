@@ -23,7 +23,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
         // Two NULs end the list however the filter was written.
         filter.push_back('\0');
         filter.push_back('\0');
-        m_strFilter = CString(filter.data(), static_cast<int>(filter.size()));
+        m_strFilter = std::move(filter);
     }
     m_ofn.lStructSize = sizeof(OPENFILENAME);
     m_ofn.lpstrFile = m_szFileName;
@@ -32,7 +32,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
     m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
     m_ofn.Flags = dwFlags;
     m_ofn.lpstrDefExt = m_strDefExt.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strDefExt);
-    m_ofn.lpstrFilter = lpszFilter ? static_cast<LPCSTR>(m_strFilter) : nullptr;
+    m_ofn.lpstrFilter = lpszFilter ? m_strFilter.c_str() : nullptr;
 }
 
 int CFileDialog::DoModal()

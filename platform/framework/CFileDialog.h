@@ -6,6 +6,8 @@
 #include "platform/commdlg/CommDlg.h"
 #include "platform/framework/CDialog.h"
 
+#include <string>
+
 class CFileDialog : public CDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -27,6 +29,8 @@ protected:
     BOOL m_bOpenFileDialog;
     char m_szFileName[260] = {};
     char m_szFileTitle[64] = {};
-    CString m_strFilter; // the filter with NULs in place of '|'
+    // The filter with NULs in place of '|', kept whole: a CString ends at
+    // its first NUL.
+    std::string m_strFilter;
     CString m_strDefExt;
 };
