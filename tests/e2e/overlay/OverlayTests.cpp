@@ -257,6 +257,9 @@ namespace {
         click(ForwardButton);
         EXPECT_TRUE(eventually([&] { return pixel(320, 240) == Pages[2] && pixel(150, 100) == Pages[2]; }));
         EXPECT_EQ(clicks(), "left 2\nleft 3\n");
+        // The presenter's drawing of its new page may still be reported
+        // after it shows, and would take new ink with it.
+        settle();
         stroke(100, 200, 100);
         ASSERT_TRUE(eventually([&] { return pixel(150, 100) == Red; }));
         click(BackButton);
