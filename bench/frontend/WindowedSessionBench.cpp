@@ -8,7 +8,7 @@
 //   watched), against the refresh interval of the display;
 // - ORVEN's CPU time in a second without input.
 // Skipped, saying why, where Xvfb is missing.
-#include "bench/frontend/CpuRatio.h"
+#include "bench/support/CpuRatio.h"
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/XvfbDisplay.h"
 
@@ -28,7 +28,7 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace frontendbench;
+using namespace benchsupport;
 namespace fs = std::filesystem;
 
 namespace {
