@@ -8,6 +8,7 @@
 // Every figure is checked once against its reference's pixels and
 // reported for each of its repetitions.
 #include "bench/ink/InkSession.h"
+#include "bench/support/CairoPen.h"
 #include "bench/support/CpuRatio.h"
 #include "bench/support/StrokeCheck.h"
 #include "platform/gdi/Gdi.h"
@@ -55,9 +56,7 @@ public:
     {
         cairo_set_source_rgb(m_cairo, 1, 1, 1);
         cairo_paint(m_cairo);
-        cairo_set_antialias(m_cairo, CAIRO_ANTIALIAS_NONE);
-        cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(m_cairo, lineWidth);
+        benchsupport::strokeLikeOurPen(m_cairo, lineWidth);
         cairo_set_source_rgb(m_cairo, 0, 0, 0);
     }
     ~CairoCanvas()
