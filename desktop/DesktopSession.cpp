@@ -7,6 +7,8 @@
 #include "desktop/frontend/FrameCollector.h"
 #include "desktop/frontend/HeadlessFrontEnd.h"
 #include "desktop/frontend/SdlFrontEnd.h"
+#include "desktop/overlay/HostStandIn.h"
+#include "desktop/overlay/OverlayFrontEnd.h"
 #include "desktop/programs/BundledPrograms.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Module.h"
@@ -109,6 +111,7 @@ int DesktopSession::run()
     // A program busy with the wait cursor takes no messages for a while:
     // the cursor is shown at once instead of at the next idle moment.
     user::setBusyCursorHook([this] { m_frontEnd->present(collectFrame()); });
+    startHostStandIn();
     if (windowed()) {
         m_listener = HandoverListener::listen(
             handoverSocketPath(m_environment, m_displayIdentity), m_displayIdentity, error);
@@ -160,11 +163,25 @@ std::optional<int> DesktopSession::connectToTheDisplay()
 {
     if (!windowed())
         return std::nullopt;
+    if (m_options.overlay)
+        return connectToTheOverlay();
     std::string error;
     m_display = SdlFrontEnd::connect(error);
     if (!m_display)
         return cannotOpenAWindow(error);
     m_displayIdentity = displayIdentity(m_display->videoDriver(), m_environment);
+    return std::nullopt;
+}
+
+std::optional<int> DesktopSession::connectToTheOverlay()
+{
+    std::string error;
+    m_overlay = OverlayFrontEnd::connect(error);
+    if (!m_overlay) {
+        m_err << "orven: --overlay cannot work here: " << error << "\n";
+        return 2;
+    }
+    m_displayIdentity = displayIdentity("x11", m_environment);
     return std::nullopt;
 }
 
@@ -212,6 +229,18 @@ std::optional<int> DesktopSession::openFrontEnd()
         return std::nullopt;
     }
     std::string error;
+    if (m_overlay) {
+        m_width = std::min(m_overlay->width(), MaxMonitorSide);
+        m_height = std::min(m_overlay->height(), MaxMonitorSide);
+        if (!m_overlay->open(!m_options.script, error)) {
+            m_err << "orven: --overlay cannot work here: " << error << "\n";
+            return 2;
+        }
+        ProgramRegistry::the().add(hostStandInProgram(*m_overlay));
+        m_frontEnd = std::move(m_overlay);
+        m_frames = std::make_unique<FrameCollector>(m_width, m_height);
+        return std::nullopt;
+    }
     if (!openWindow(*m_display, error))
         return cannotOpenAWindow(error);
     m_frontEnd = std::move(m_display);
@@ -239,6 +268,16 @@ bool DesktopSession::openWindow(SdlFrontEnd& frontEnd, std::string& error)
         request.windowHeight = fit.height;
     }
     return frontEnd.openWindow(request, error);
+}
+
+// The host's screen stands below every window of the session, before any
+// program starts.
+void DesktopSession::startHostStandIn()
+{
+    if (!m_options.overlay)
+        return;
+    m_standInTask = ProgramRegistry::the().start("host-screen", {}, SW_SHOWNOACTIVATE);
+    user::runUntilIdle();
 }
 
 void DesktopSession::play()
@@ -351,7 +390,8 @@ void DesktopSession::watch(DWORD milliseconds)
 bool DesktopSession::everyProgramEnded() const
 {
     const auto& tasks = kernel::tasks();
-    return std::none_of(tasks.begin(), tasks.end(), [](const kernel::Task& task) { return task.running; });
+    return std::none_of(tasks.begin(), tasks.end(),
+        [this](const kernel::Task& task) { return task.running && task.id != m_standInTask; });
 }
 
 }

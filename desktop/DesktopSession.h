@@ -19,6 +19,7 @@ class FrameCollector;
 class HandoverListener;
 class HostClipboard;
 class ProgramsAtStart;
+class OverlayFrontEnd;
 class SdlFrontEnd;
 
 class DesktopSession {
@@ -33,6 +34,8 @@ private:
     // Each gives the exit status when the run stops there.
     std::optional<int> checkWhatToStart();
     std::optional<int> connectToTheDisplay();
+    std::optional<int> connectToTheOverlay();
+    void startHostStandIn();
     std::optional<int> handOverToARunningSession();
     std::optional<int> openFrontEnd();
     int cannotOpenAWindow(const std::string& error);
@@ -62,6 +65,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<SdlFrontEnd> m_display; // until its window opens and it becomes the front end
+    std::unique_ptr<OverlayFrontEnd> m_overlay; // the same, presenting over the real desktop
     std::string m_displayIdentity;
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<FrameCollector> m_frames;
@@ -76,6 +80,7 @@ private:
     std::chrono::steady_clock::time_point m_nextListenerPoll {};
     bool m_desktopStarted = false;
     bool m_programStarted = false;
+    uint32_t m_standInTask = 0; // the host's screen in an overlay session, which ends with it
 };
 
 }

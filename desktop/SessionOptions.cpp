@@ -176,6 +176,10 @@ std::optional<SessionOptions> parseSessionOptions(
             if (!isFlag())
                 return std::nullopt;
             options.fullscreen = true;
+        } else if (name == "--overlay") {
+            if (!isFlag())
+                return std::nullopt;
+            options.overlay = true;
         } else if (name == "--zoom") {
             if (!takeValue(value))
                 return std::nullopt;
@@ -231,6 +235,12 @@ std::optional<SessionOptions> parseSessionOptions(
             + std::to_string(MinWindowedScreenHeight) + "; smaller screens run only with --headless)";
         return std::nullopt;
     }
+    if (options.overlay && (options.headless || options.fullscreen || options.screenGiven || options.depth != 24
+                               || options.zoom != 1)) {
+        error = "--overlay shows the session over the monitor at its own size and 24 bits; it goes with none of "
+                "--headless, --fullscreen, --screen, --depth and --zoom";
+        return std::nullopt;
+    }
     if (options.slides && options.script) {
         error = "--slides starts the slide viewer at once; a script starts it with: start slides PATH";
         return std::nullopt;
@@ -259,6 +269,10 @@ std::string usageText()
            "  --script FILE    play the script FILE, or standard input for -\n"
            "  --fullscreen     cover the monitor (F11 in the window switches, and is not\n"
            "                   passed to the session)\n"
+           "  --overlay        present over the real desktop of the X display (X11, or\n"
+           "                   XWayland): the strip over every window, the ink over the\n"
+           "                   programs, the page buttons paging the program that covers\n"
+           "                   the monitor; exits 2 where it cannot work\n"
            "  --zoom N         show each virtual pixel as N x N host pixels (default 1);\n"
            "                   lowered until the window fits the monitor, and a screen\n"
            "                   larger than the monitor is shown scaled down. The window\n"

@@ -21,6 +21,7 @@ struct SessionOptions {
     bool headless = false;
     std::optional<std::string> script; // "-" for standard input
     bool fullscreen = false;
+    bool overlay = false; // over the real desktop of an X display, at the monitor's size
     int zoom = 1;
     Presentation presentation = Presentation::Automatic;
     std::optional<std::string> slides;

@@ -331,9 +331,13 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
     gdi::Region uncovered = screenArea;
     auto expose = [&](Window& window) { exposeIn(window, screenArea, touched); };
     for (const auto& window : desktop->children) {
-        WindowTree::walkTree(*window, expose);
         gdi::IntRect covers = window->screenRect();
-        if (window->isVisibleFlag() && uncovered.intersects(covers)) {
+        // Descendants lie within their top-level window: one apart from the
+        // area has nothing in it to expose.
+        if (!window->isShown() || !uncovered.intersects(covers))
+            continue;
+        WindowTree::walkTree(*window, expose);
+        if (window->isVisibleFlag()) {
             uncovered.subtract(covers);
             if (uncovered.isEmpty())
                 return;

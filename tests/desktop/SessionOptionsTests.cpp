@@ -96,6 +96,9 @@ namespace {
             { { "--headless=yes", "--script", "s" }, "--headless takes no value" },
             { { "--headless" }, "--headless needs --script" },
             { { "--slides", "deck.pdf", "--script", "s" }, "start slides PATH" },
+            { { "--overlay", "--fullscreen" }, "--overlay shows the session over the monitor" },
+            { { "--overlay", "--screen", "640x480" }, "--overlay shows the session over the monitor" },
+            { { "--overlay", "--headless", "--script", "s" }, "--overlay shows the session over the monitor" },
         };
         for (const auto& c : cases) {
             std::string error;

@@ -91,6 +91,18 @@ bool hasProgram(const std::string& program)
     return false;
 }
 
+bool XvfbDisplay::launch(const std::vector<std::string>& command, const std::string& outputPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = spawn(command, m_name, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid > 0)
+        m_launched.push_back(pid);
+    return pid > 0;
+}
+
 std::unique_ptr<XvfbDisplay> XvfbDisplay::start(int width, int height, WindowManager manager, std::string& error)
 {
     if (!hasProgram("Xvfb")) {
@@ -139,6 +151,8 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::start(int width, int height, WindowMan
 
 XvfbDisplay::~XvfbDisplay()
 {
+    for (auto pid = m_launched.rbegin(); pid != m_launched.rend(); ++pid)
+        endProcess(*pid);
     endProcess(m_manager);
     endProcess(m_server);
 }

@@ -34,6 +34,11 @@ public:
     // -1. endProcess() ends it.
     int launch(const std::vector<std::string>& command, const std::vector<std::string>& variables) const;
 
+    // Starts `command` on this display without waiting, its standard
+    // output going to the file `outputPath`; it is ended with the display.
+    // False where it cannot start.
+    bool launch(const std::vector<std::string>& command, const std::string& outputPath);
+
 private:
     XvfbDisplay() = default;
     bool waitForWindowManager(int timeoutMs) const;
@@ -41,6 +46,7 @@ private:
     std::string m_name;
     int m_server = -1;
     int m_manager = -1;
+    std::vector<int> m_launched;
 };
 
 // Ends a process started here (SIGTERM) and waits for it.

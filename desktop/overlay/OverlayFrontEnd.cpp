@@ -1,0 +1,494 @@
+#include "desktop/overlay/OverlayFrontEnd.h"
+
+#include "platform/user/User.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <poll.h>
+
+namespace desktop {
+
+namespace {
+
+    DWORD hostClock()
+    {
+        static const auto start = std::chrono::steady_clock::now();
+        return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+
+    bool compositingManagerRuns(Display* display)
+    {
+        std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+        return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+    }
+
+    std::string whyNoDisplay()
+    {
+        const char* x11 = std::getenv("DISPLAY");
+        if ((!x11 || !*x11) && std::getenv("WAYLAND_DISPLAY"))
+            return "Wayland without XWayland: no X display to put the overlay on";
+        if (!x11 || !*x11)
+            return "no X display (DISPLAY is not set)";
+        return std::string("cannot open the X display '") + x11 + "'";
+    }
+
+    std::optional<UINT> virtualKeyOf(KeySym symbol)
+    {
+        if (symbol >= XK_a && symbol <= XK_z)
+            return UINT('A' + (symbol - XK_a));
+        if (symbol >= XK_A && symbol <= XK_Z)
+            return UINT('A' + (symbol - XK_A));
+        if (symbol >= XK_0 && symbol <= XK_9)
+            return UINT('0' + (symbol - XK_0));
+        if (symbol >= XK_F1 && symbol <= XK_F12)
+            return UINT(VK_F1 + (symbol - XK_F1));
+        switch (symbol) {
+        case XK_Return:
+        case XK_KP_Enter:
+            return VK_RETURN;
+        case XK_Escape:
+            return VK_ESCAPE;
+        case XK_BackSpace:
+            return VK_BACK;
+        case XK_Tab:
+            return VK_TAB;
+        case XK_space:
+            return VK_SPACE;
+        case XK_Delete:
+            return VK_DELETE;
+        case XK_Left:
+            return VK_LEFT;
+        case XK_Right:
+            return VK_RIGHT;
+        case XK_Up:
+            return VK_UP;
+        case XK_Down:
+            return VK_DOWN;
+        case XK_Shift_L:
+        case XK_Shift_R:
+            return VK_SHIFT;
+        case XK_Control_L:
+        case XK_Control_R:
+            return VK_CONTROL;
+        case XK_Alt_L:
+        case XK_Alt_R:
+            return VK_MENU;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    std::optional<user::MouseButton> mouseButtonOf(unsigned button)
+    {
+        switch (button) {
+        case Button1:
+            return user::MouseButton::Left;
+        case Button2:
+            return user::MouseButton::Middle;
+        case Button3:
+            return user::MouseButton::Right;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    bool inside(const std::vector<gdi::IntRect>& rects, int x, int y)
+    {
+        for (const gdi::IntRect& rect : rects) {
+            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+                return true;
+        }
+        return false;
+    }
+
+}
+
+OverlayFrontEnd::OverlayFrontEnd(Display* display)
+    : m_display(display)
+{
+}
+
+std::unique_ptr<OverlayFrontEnd> OverlayFrontEnd::connect(std::string& error)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = whyNoDisplay();
+        return nullptr;
+    }
+    std::unique_ptr<OverlayFrontEnd> overlay(new OverlayFrontEnd(display));
+    int event = 0;
+    int failure = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XShapeQueryExtension(display, &event, &failure) || !XShapeQueryVersion(display, &major, &minor)
+        || (major == 1 && minor < 1)) {
+        error = "the X server lacks the Shape extension (1.1 or later)";
+        return nullptr;
+    }
+    if (!XTestQueryExtension(display, &event, &failure, &major, &minor)) {
+        error = "the X server lacks the XTEST extension";
+        return nullptr;
+    }
+    if (!XDamageQueryExtension(display, &overlay->m_damageEvent, &failure)) {
+        error = "the X server lacks the DAMAGE extension";
+        return nullptr;
+    }
+    overlay->m_width = DisplayWidth(display, DefaultScreen(display));
+    overlay->m_height = DisplayHeight(display, DefaultScreen(display));
+    overlay->m_host = HostPixels::open(display, overlay->m_width, overlay->m_height, error);
+    if (!overlay->m_host)
+        return nullptr;
+    return overlay;
+}
+
+OverlayFrontEnd::~OverlayFrontEnd()
+{
+    if (m_gc)
+        XFreeGC(m_display, m_gc);
+    if (m_shape)
+        XDestroyRegion(m_shape);
+    if (m_catcher != None)
+        XDestroyWindow(m_display, m_catcher);
+    if (m_window != None)
+        XDestroyWindow(m_display, m_window);
+    m_host.reset();
+    XCloseDisplay(m_display);
+}
+
+bool OverlayFrontEnd::open(bool realTime, std::string& error)
+{
+    m_realTime = realTime;
+    m_look = compositingManagerRuns(m_display) ? OverlayLook::SeeThrough : OverlayLook::Shaped;
+    int screen = DefaultScreen(m_display);
+    Window root = RootWindow(m_display, screen);
+    XVisualInfo visual {};
+    visual.visual = DefaultVisual(m_display, screen);
+    visual.depth = DefaultDepth(m_display, screen);
+    if (m_look == OverlayLook::SeeThrough && !XMatchVisualInfo(m_display, screen, 32, TrueColor, &visual))
+        m_look = OverlayLook::Shaped;
+    if (visual.depth != 24 && visual.depth != 32) {
+        error = "the X display is not at 24 bits";
+        return false;
+    }
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0;
+    attributes.border_pixel = 0;
+    attributes.colormap = XCreateColormap(m_display, root, visual.visual, AllocNone);
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask
+        | KeyReleaseMask;
+    m_window = XCreateWindow(m_display, root, 0, 0, unsigned(m_width), unsigned(m_height), 0, visual.depth,
+        InputOutput, visual.visual, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask,
+        &attributes);
+    XStoreName(m_display, m_window, "ORVEN overlay");
+    m_visual = visual.visual;
+    m_depth = visual.depth;
+    m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+    m_host->skipWindow(m_window);
+    XSetWindowAttributes catching {};
+    catching.override_redirect = True;
+    catching.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+    m_catcher = XCreateWindow(m_display, root, 0, 0, unsigned(m_width), unsigned(m_height), 0, 0, InputOnly,
+        CopyFromParent, CWOverrideRedirect | CWEventMask, &catching);
+
+    m_mirror.emplace(m_width, m_height);
+    m_real.assign(size_t(m_width) * m_height, 0);
+    m_out.assign(size_t(m_width) * m_height, 0);
+    if (m_look == OverlayLook::Shaped) { // nothing shows until the session draws
+        m_shape = XCreateRegion();
+        XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, m_shape, ShapeSet);
+    }
+    updateInputShape();
+
+    XSelectInput(m_display, root, SubstructureNotifyMask);
+    Window rootReturn = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(m_display, root, &rootReturn, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            watchHostWindow(children[i]);
+        if (children)
+            XFree(children);
+    }
+    XMapRaised(m_display, m_window);
+    XSync(m_display, False);
+    return true;
+}
+
+void OverlayFrontEnd::stayOnTop()
+{
+    XRaiseWindow(m_display, m_window);
+    if (m_catching)
+        XRaiseWindow(m_display, m_catcher);
+}
+
+void OverlayFrontEnd::watchHostWindow(Window window)
+{
+    if (ours(window) || m_damages.count(window))
+        return;
+    Damage damage = XDamageCreate(m_display, window, XDamageReportBoundingBox);
+    if (!takeXError(m_display))
+        m_damages[window] = damage;
+}
+
+// A host window drew (a new page): the stand-in shows its pixels there
+// anew, without the ink, as a program of the session repaints over it.
+void OverlayFrontEnd::hostChanged(const gdi::IntRect& area)
+{
+    HWND standIn = hostStandInWindow();
+    if (!standIn || area.isEmpty())
+        return;
+    RECT rect { short(area.left), short(area.top), short(area.right), short(area.bottom) };
+    InvalidateRect(standIn, &rect, FALSE);
+}
+
+std::vector<gdi::IntRect> OverlayFrontEnd::ownWindows() const
+{
+    std::vector<gdi::IntRect> rects;
+    HWND standIn = hostStandInWindow();
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (window == standIn || !IsWindowVisible(window))
+            continue;
+        RECT rect;
+        GetWindowRect(window, &rect);
+        gdi::IntRect area = gdi::IntRect { rect.left, rect.top, rect.right, rect.bottom }.intersected(
+            { 0, 0, m_width, m_height });
+        if (!area.isEmpty())
+            rects.push_back(area);
+    }
+    return rects;
+}
+
+// The window takes input over the session's own windows; while the
+// session holds the capture, a window that only takes input covers the
+// whole monitor above it (the window's shape bounds its input, so the
+// shape alone cannot take the mouse over what it lets show through).
+void OverlayFrontEnd::updateInputShape()
+{
+    bool capture = GetCapture() != nullptr;
+    if (capture != m_catching) {
+        if (capture)
+            XMapRaised(m_display, m_catcher);
+        else
+            XUnmapWindow(m_display, m_catcher);
+        m_catching = capture;
+    }
+    std::vector<gdi::IntRect> shape = ownWindows();
+    if (m_inputShapeSet && shape == m_inputShape)
+        return;
+    std::vector<XRectangle> rects;
+    for (const gdi::IntRect& area : shape)
+        rects.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
+            (unsigned short)area.height() });
+    XShapeCombineRectangles(
+        m_display, m_window, ShapeInput, 0, 0, rects.data(), int(rects.size()), ShapeSet, Unsorted);
+    m_inputShape = std::move(shape);
+    m_inputShapeSet = true;
+}
+
+// Makes the window's pixels of `area`; while shaped, the runs of each row
+// that the session shows join `runs`.
+void OverlayFrontEnd::showArea(
+    const gdi::IntRect& area, const std::vector<gdi::IntRect>& own, std::vector<XRectangle>& runs)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* shown = m_mirror->pixelAt(area.left, y);
+        const uint32_t* real = &m_real[size_t(y) * m_width + area.left];
+        uint32_t* out = &m_out[size_t(y) * m_width + area.left];
+        int runStart = -1;
+        for (int i = 0; i <= area.width(); ++i) {
+            bool session = i < area.width() && (shown[i] != real[i] || inside(own, area.left + i, y));
+            if (i < area.width())
+                out[i] = m_look == OverlayLook::Shaped ? shown[i] : session ? (shown[i] | 0xFF000000u) : 0;
+            if (session && runStart < 0)
+                runStart = i;
+            if (!session && runStart >= 0) {
+                runs.push_back({ short(area.left + runStart), short(y), (unsigned short)(i - runStart), 1 });
+                runStart = -1;
+            }
+        }
+    }
+}
+
+// Only the frame's areas of the shape change, to what shows of them. The
+// shape is set in one request: a shape cut away and put back would
+// uncover the host's windows for a moment, which then count as drawn.
+void OverlayFrontEnd::reshape(std::vector<XRectangle>& areas, std::vector<XRectangle>& runs)
+{
+    Region changed = XCreateRegion();
+    for (XRectangle& area : areas)
+        XUnionRectWithRegion(&area, changed, changed);
+    XSubtractRegion(m_shape, changed, m_shape);
+    XDestroyRegion(changed);
+    for (XRectangle& run : runs)
+        XUnionRectWithRegion(&run, m_shape, m_shape);
+    XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, m_shape, ShapeSet);
+}
+
+XImage* OverlayFrontEnd::windowImage()
+{
+    return XCreateImage(m_display, m_visual, unsigned(m_depth), ZPixmap, 0, reinterpret_cast<char*>(m_out.data()),
+        unsigned(m_width), unsigned(m_height), 32, m_width * 4);
+}
+
+void OverlayFrontEnd::present(const Frame& frame)
+{
+    m_mirror->update(frame, ScreenMirror::CursorDrawing::Host);
+    std::vector<gdi::IntRect> own = ownWindows();
+    XImage* picture = windowImage();
+    std::vector<XRectangle> areas;
+    std::vector<XRectangle> runs;
+    for (const gdi::IntRect& area : frame.damage) {
+        showArea(area, own, runs);
+        XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
+            unsigned(area.width()), unsigned(area.height()));
+        areas.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
+            (unsigned short)area.height() });
+    }
+    picture->data = nullptr; // the pixels are ours
+    XDestroyImage(picture);
+    if (m_look == OverlayLook::Shaped)
+        reshape(areas, runs);
+    updateInputShape();
+    XFlush(m_display);
+}
+
+const uint32_t* OverlayFrontEnd::realPixels(const gdi::IntRect& area)
+{
+    gdi::IntRect part = area.intersected({ 0, 0, m_width, m_height });
+    if (!part.isEmpty())
+        m_host->read(part, &m_real[size_t(part.top) * m_width + part.left], m_width);
+    return m_real.data();
+}
+
+// The click passes through the overlay, which takes no input for it, to
+// whatever host window is under the middle of the monitor; the pointer
+// goes back where it was.
+void OverlayFrontEnd::clickHost(user::MouseButton button)
+{
+    XShapeCombineRectangles(m_display, m_window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    m_inputShapeSet = false;
+    XUnmapWindow(m_display, m_catcher);
+    m_catching = false;
+    Window root = DefaultRootWindow(m_display);
+    Window rootReturn = None;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned buttons = 0;
+    XQueryPointer(m_display, root, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
+    unsigned number = button == user::MouseButton::Left ? 1 : button == user::MouseButton::Right ? 3 : 2;
+    XTestFakeMotionEvent(m_display, -1, m_width / 2, m_height / 2, CurrentTime);
+    XTestFakeButtonEvent(m_display, number, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, number, False, CurrentTime);
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XSync(m_display, False);
+    updateInputShape();
+    XFlush(m_display);
+}
+
+void OverlayFrontEnd::handle(XEvent& event, PumpResult& result)
+{
+    if (m_realTime)
+        user::setClock(hostClock());
+    if (event.type == m_damageEvent + XDamageNotify) {
+        auto& damage = reinterpret_cast<XDamageNotifyEvent&>(event);
+        XDamageSubtract(m_display, damage.damage, None, None);
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_display, damage.drawable, &attributes))
+            hostChanged({ attributes.x + damage.area.x, attributes.y + damage.area.y,
+                attributes.x + damage.area.x + damage.area.width, attributes.y + damage.area.y + damage.area.height });
+        return;
+    }
+    switch (event.type) {
+    case MapNotify:
+        watchHostWindow(event.xmap.window);
+        if (!ours(event.xmap.window))
+            stayOnTop();
+        return;
+    case ConfigureNotify:
+        if (!ours(event.xconfigure.window) && event.xconfigure.above != m_window
+            && event.xconfigure.above != m_catcher)
+            stayOnTop();
+        return;
+    case DestroyNotify:
+        m_damages.erase(event.xdestroywindow.window);
+        return;
+    case Expose: {
+        XImage* picture = windowImage();
+        XPutImage(m_display, m_window, m_gc, picture, event.xexpose.x, event.xexpose.y, event.xexpose.x,
+            event.xexpose.y, unsigned(event.xexpose.width), unsigned(event.xexpose.height));
+        picture->data = nullptr;
+        XDestroyImage(picture);
+        return;
+    }
+    case MotionNotify:
+        user::injectMouseMove(event.xmotion.x_root, event.xmotion.y_root);
+        break;
+    case ButtonPress:
+    case ButtonRelease: {
+        auto button = mouseButtonOf(event.xbutton.button);
+        if (!button)
+            return;
+        // The session's windows take the keyboard once clicked, as the
+        // host's would.
+        if (event.type == ButtonPress)
+            XSetInputFocus(m_display, m_window, RevertToPointerRoot, CurrentTime);
+        user::injectMouseButton(*button, event.type == ButtonPress ? user::ButtonAction::Press : user::ButtonAction::Release,
+            event.xbutton.x_root, event.xbutton.y_root);
+        break;
+    }
+    case KeyPress:
+    case KeyRelease: {
+        char text[8] = {};
+        KeySym symbol = NoSymbol;
+        int length = XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
+        auto key = virtualKeyOf(symbol);
+        // A key that types a character reaches the session as that
+        // character; as a key only in a shortcut or when it types none.
+        bool printable = length == 1 && static_cast<unsigned char>(text[0]) >= 0x20
+            && static_cast<unsigned char>(text[0]) < 0x7F;
+        bool shortcut = event.xkey.state & (ControlMask | Mod1Mask);
+        if (key && (!printable || shortcut))
+            user::injectKey(*key, event.type == KeyPress ? user::KeyAction::Press : user::KeyAction::Release);
+        if (event.type == KeyPress && printable && !shortcut)
+            user::injectChar(static_cast<unsigned char>(text[0]));
+        break;
+    }
+    default:
+        return;
+    }
+    result = PumpResult::Input;
+}
+
+PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
+{
+    PumpResult result = PumpResult::Nothing;
+    if (waitMilliseconds > 0 && !XPending(m_display)) {
+        pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
+        poll(&connection, 1, waitMilliseconds);
+    }
+    while (XPending(m_display)) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        handle(event, result);
+    }
+    if (m_realTime)
+        user::setClock(hostClock());
+    updateInputShape();
+    XFlush(m_display);
+    return result;
+}
+
+}
