@@ -6,7 +6,7 @@
 // bytes. Reported beside it: ImageMagick's convert writing a BMP of the
 // same picture, as a whole process (its CPU time as a child), over ours.
 #include "bench/ink/InkSession.h"
-#include "bench/ink/Ratio.h"
+#include "bench/support/CpuRatio.h"
 #include "capture/BitmapFile.h"
 #include "capture/CaptureGlobals.h"
 #include "frame/MainFrame.h"
@@ -35,6 +35,7 @@ public:
 };
 
 using namespace inkbench;
+using benchsupport::CpuRatio;
 namespace fs = std::filesystem;
 
 namespace {
@@ -188,7 +189,7 @@ void SaveAgainstPlainWrite(benchmark::State& state)
     const int depth = int(state.range(0));
     fs::path dir = fs::temp_directory_path() / ("orven-savebench-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    Ratio ratio;
+    CpuRatio ratio;
     int64_t convertNs = 0;
     int converts = 0;
     std::string fault = "the save was not checked";
@@ -232,7 +233,7 @@ void SaveAgainstPlainWrite(benchmark::State& state)
         state.SkipWithError(session.error().c_str());
     else if (!fault.empty())
         state.SkipWithError(fault.c_str());
-    ratio.report(state, 1);
+    ratio.reportPerTurn(state, 1);
     if (converts > 0 && state.iterations() > 0) {
         double convertPerSave = double(convertNs) / converts;
         state.counters["convert_ns"] = convertPerSave;

@@ -5,7 +5,7 @@
 // zoom 1 and 2. SDL runs on its display-less "dummy" driver, which keeps
 // the window's pixels in memory, so the figures count our copying and
 // SDL's, in this thread, and not a display server's.
-#include "bench/frontend/CpuRatio.h"
+#include "bench/support/CpuRatio.h"
 #include "desktop/Desktop.h"
 #include "desktop/frontend/FrameCollector.h"
 #include "desktop/frontend/ScreenMirror.h"
@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace frontendbench;
+using namespace benchsupport;
 
 namespace {
 

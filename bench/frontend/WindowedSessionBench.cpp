@@ -8,7 +8,8 @@
 //   watched), against the refresh interval of the display;
 // - ORVEN's CPU time in a second without input.
 // Skipped, saying why, where Xvfb is missing.
-#include "bench/frontend/CpuRatio.h"
+#include "bench/support/CairoPen.h"
+#include "bench/support/CpuRatio.h"
 #include "tests/desktop/JsonValue.h"
 #include "tests/e2e/XvfbDisplay.h"
 
@@ -28,7 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace frontendbench;
+using namespace benchsupport;
 namespace fs = std::filesystem;
 
 namespace {
@@ -218,9 +219,7 @@ public:
     {
         cairo_set_source_rgb(m_cairo, 0, 0.5, 0.5);
         cairo_paint(m_cairo);
-        cairo_set_antialias(m_cairo, CAIRO_ANTIALIAS_NONE);
-        cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(m_cairo, PenWidth);
+        benchsupport::strokeLikeOurPen(m_cairo, PenWidth);
         cairo_set_source_rgb(m_cairo, 0, 0, 0);
     }
     ~CairoSegments()

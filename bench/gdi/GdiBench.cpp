@@ -1,5 +1,6 @@
 // Graphics figures, each the time of our call over the time of a reference
 // doing the same work in the same run ("ratio"; below 1 is faster).
+#include "bench/support/CairoPen.h"
 #include "bench/support/StrokeCheck.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
@@ -154,9 +155,7 @@ void StrokeSegmentAgainstCairo(benchmark::State& state)
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, width);
+    benchsupport::strokeLikeOurPen(cr, width);
     cairo_set_source_rgb(cr, 1, 0, 0);
     const double offset = benchsupport::cairoOffset(width);
     auto ours = [&] {

@@ -8,7 +8,8 @@
 // Every figure is checked once against its reference's pixels and
 // reported for each of its repetitions.
 #include "bench/ink/InkSession.h"
-#include "bench/ink/Ratio.h"
+#include "bench/support/CairoPen.h"
+#include "bench/support/CpuRatio.h"
 #include "bench/support/StrokeCheck.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
@@ -55,9 +56,7 @@ public:
     {
         cairo_set_source_rgb(m_cairo, 1, 1, 1);
         cairo_paint(m_cairo);
-        cairo_set_antialias(m_cairo, CAIRO_ANTIALIAS_NONE);
-        cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(m_cairo, lineWidth);
+        benchsupport::strokeLikeOurPen(m_cairo, lineWidth);
         cairo_set_source_rgb(m_cairo, 0, 0, 0);
     }
     ~CairoCanvas()
@@ -113,7 +112,7 @@ void strokeAgainstCairo(benchmark::State& state, const StrokeMoves& strokeMoves)
     const int width = int(state.range(0));
     const std::vector<POINT> path = strokePath();
     CairoCanvas cairo(width);
-    Ratio ratio;
+    CpuRatio ratio;
     std::string fault = "the stroke was not checked";
     InkSession session(penSettings(width));
     bool ran = session.run([&](HWND frame) {
@@ -139,7 +138,7 @@ void strokeAgainstCairo(benchmark::State& state, const StrokeMoves& strokeMoves)
         }
     });
     skipUnless(state, ran, session, fault);
-    ratio.report(state, kSegments);
+    ratio.reportPerTurn(state, kSegments);
 }
 
 // As a person draws: every move is taken by the message loop on a turn of
@@ -184,7 +183,7 @@ void ClearScreenAgainstOneFill(benchmark::State& state)
 {
     std::vector<uint32_t> buffer(size_t(kScreenWidth) * kScreenHeight);
     uint32_t value = 0;
-    Ratio ratio;
+    CpuRatio ratio;
     std::string fault = "clearing was not checked";
     InkSession session({});
     bool ran = session.run([&](HWND frame) {
@@ -217,7 +216,7 @@ void ClearScreenAgainstOneFill(benchmark::State& state)
         }
     });
     skipUnless(state, ran, session, fault);
-    ratio.report(state, 1);
+    ratio.reportPerTurn(state, 1);
 }
 BENCHMARK(ClearScreenAgainstOneFill)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
@@ -282,7 +281,7 @@ std::string compareErased(const std::vector<uint32_t>& clean, const std::vector<
 // the same turn of the loop. Against one plain 20 x 20 fill per square.
 void EraserSquareAgainstFill(benchmark::State& state)
 {
-    Ratio ratio;
+    CpuRatio ratio;
     SquareFill reference;
     std::string fault = "the eraser was not checked";
     InkSession session({});
@@ -321,7 +320,7 @@ void EraserSquareAgainstFill(benchmark::State& state)
         }
     });
     skipUnless(state, ran, session, fault);
-    ratio.report(state, double(eraserRow(0).size()));
+    ratio.reportPerTurn(state, double(eraserRow(0).size()));
 }
 BENCHMARK(EraserSquareAgainstFill)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 

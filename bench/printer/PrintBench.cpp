@@ -4,7 +4,7 @@
 // StretchDIBits and the PDF file, against cairo writing the same page
 // image to a PDF by itself. The page is checked once against a plain
 // nearest-neighbour stretch; both files' sizes are reported.
-#include "bench/ink/Ratio.h"
+#include "bench/support/CpuRatio.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
@@ -169,13 +169,13 @@ void ScreenOnA4PageAsPdfAgainstCairo(benchmark::State& state)
         state.SkipWithError("the printed page differs from a plain stretch of the screen");
         return;
     }
-    inkbench::Ratio ratio;
+    benchsupport::CpuRatio ratio;
     uintmax_t oursBytes = 0, referenceBytes = 0;
     for (auto _ : state) {
         ratio.timeOurs([&] { oursBytes = fixture.printScreen(); });
         ratio.timeReference([&] { referenceBytes = fixture.cairoWrites(); });
     }
-    ratio.report(state, 1);
+    ratio.reportPerTurn(state, 1);
     state.counters["ours_bytes"] = double(oursBytes);
     state.counters["reference_bytes"] = double(referenceBytes);
 }

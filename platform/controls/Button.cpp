@@ -106,10 +106,7 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
         repaintNow(m_window);
         return 0;
     case WM_SETFONT:
-        m_font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            repaintNow(m_window);
-        return 0;
+        return setControlFont(m_window, m_font, wParam, lParam);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
     case WM_SETFOCUS:

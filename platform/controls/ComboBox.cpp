@@ -308,8 +308,7 @@ void ComboBox::closeUp(Closing closing)
     if (!m_dropped)
         return;
     m_dropped = false;
-    if (GetCapture() == m_list)
-        ReleaseCapture();
+    releaseCaptureOf(m_list);
     ShowWindow(m_list, SW_HIDE);
     int chosen = selection();
     if (closing == Closing::Pick && chosen >= 0) {

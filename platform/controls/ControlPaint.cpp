@@ -55,6 +55,20 @@ HGDIOBJ fontOrSystem(HFONT font)
     return font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT);
 }
 
+LRESULT setControlFont(HWND control, HFONT& font, WPARAM wParam, LPARAM lParam)
+{
+    font = reinterpret_cast<HFONT>(wParam);
+    if (lParam)
+        repaintNow(control);
+    return 0;
+}
+
+void releaseCaptureOf(HWND window)
+{
+    if (GetCapture() == window)
+        ReleaseCapture();
+}
+
 COLORREF systemColor(int index)
 {
     return static_cast<COLORREF>(GetSysColor(index));

@@ -62,6 +62,14 @@ void repaintNow(HWND control);
 // The font a control draws with: the one it was given, or the system font.
 HGDIOBJ fontOrSystem(HFONT font);
 
+// Answers WM_SETFONT: keeps the font in `font` and redraws at once when
+// the sender asks for it.
+LRESULT setControlFont(HWND control, HFONT& font, WPARAM wParam, LPARAM lParam);
+
+// Lets go of the mouse if `window` still holds it; another window may have
+// taken it in the meantime.
+void releaseCaptureOf(HWND window);
+
 // Asks a control's parent for its colours.
 inline UINT parentColorsMessage(int kind)
 {

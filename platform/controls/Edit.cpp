@@ -66,10 +66,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         keepCaretVisible();
         return 0;
     case WM_SETFONT:
-        m_font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            repaintNow(m_window);
-        return 0;
+        return setControlFont(m_window, m_font, wParam, lParam);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
     case WM_CHAR:
@@ -331,8 +328,7 @@ void Edit::stopDragging()
     if (!m_dragging)
         return;
     m_dragging = false;
-    if (GetCapture() == m_window)
-        ReleaseCapture();
+    releaseCaptureOf(m_window);
 }
 
 void Edit::setText(LPCSTR text)

@@ -90,10 +90,7 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
         updateScrollBar();
         return 0;
     case WM_SETFONT:
-        m_font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            repaintNow(m_window);
-        return 0;
+        return setControlFont(m_window, m_font, wParam, lParam);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
     case WM_LBUTTONDOWN:
@@ -419,8 +416,7 @@ void ListBox::stopTracking()
     if (!m_tracking)
         return;
     m_tracking = false;
-    if (GetCapture() == m_window)
-        ReleaseCapture();
+    releaseCaptureOf(m_window);
 }
 
 void ListBox::onKeyDown(UINT key)

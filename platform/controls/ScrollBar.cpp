@@ -175,8 +175,7 @@ void ScrollBar::onButtonUp()
     if (!m_tracker.active())
         return;
     std::vector<ScrollReport> reports = m_tracker.release();
-    if (GetCapture() == m_window)
-        ReleaseCapture();
+    releaseCaptureOf(m_window);
     repaintNow(m_window);
     HWND window = m_window;
     for (const ScrollReport& r : reports) {

@@ -40,14 +40,6 @@ namespace {
             ClientToScreen(list, &point);
             return point;
         }
-
-        std::vector<UINT> codes()
-        {
-            std::vector<UINT> result;
-            for (const Notice& notice : noticesOf(WM_COMMAND))
-                result.push_back(notice.code());
-            return result;
-        }
     };
 
     TEST_F(ComboBoxTest, ClickingDropsTheListAndAReleaseOverAnItemPicksIt)
@@ -66,7 +58,7 @@ namespace {
         EXPECT_EQ(shown.top, box.bottom);
         EXPECT_EQ(shown.left, box.left);
         EXPECT_EQ(shown.bottom - shown.top, 3 * 16 + 2); // as deep as its items
-        EXPECT_EQ(codes(), (std::vector<UINT> { CBN_SETFOCUS, CBN_DROPDOWN }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { CBN_SETFOCUS, CBN_DROPDOWN }));
 
         notices().clear();
         POINT green = itemPoint(combo, 1);
@@ -76,7 +68,7 @@ namespace {
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(selected(combo), 1);
         EXPECT_EQ(text(combo), "green");
-        EXPECT_EQ(codes(), (std::vector<UINT> { CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP }));
         EXPECT_EQ(GetFocus(), combo);
     }
 
@@ -94,7 +86,7 @@ namespace {
         EXPECT_FALSE(dropped(combo));
         EXPECT_EQ(selected(combo), 2);
         EXPECT_EQ(text(combo), "blue");
-        EXPECT_EQ(codes(), (std::vector<UINT> { CBN_SELENDCANCEL, CBN_CLOSEUP }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { CBN_SELENDCANCEL, CBN_CLOSEUP }));
     }
 
     TEST_F(ComboBoxTest, KeysChangeTheSelectionOrWorkTheDroppedList)
@@ -106,7 +98,7 @@ namespace {
         key(VK_DOWN);
         EXPECT_FALSE(dropped(combo));
         EXPECT_EQ(selected(combo), 1);
-        EXPECT_EQ(codes(), (std::vector<UINT> { CBN_SELCHANGE, CBN_SELCHANGE }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { CBN_SELCHANGE, CBN_SELCHANGE }));
         type("r");
         EXPECT_EQ(text(combo), "red");
 
@@ -136,7 +128,8 @@ namespace {
         notices().clear();
         type("cy");
         EXPECT_EQ(text(combo), "cy");
-        EXPECT_EQ(codes(), (std::vector<UINT> { CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE }));
+        EXPECT_EQ(
+            commandCodes(), (std::vector<UINT> { CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE }));
 
         // A click on the field edits; one on the button drops the list.
         RECT box;

@@ -141,6 +141,14 @@ std::vector<Notice> ControlsTest::noticesOf(UINT message)
     return result;
 }
 
+std::vector<UINT> ControlsTest::commandCodes()
+{
+    std::vector<UINT> codes;
+    for (const Notice& notice : noticesOf(WM_COMMAND))
+        codes.push_back(notice.code());
+    return codes;
+}
+
 void ControlsTest::pressAt(int x, int y)
 {
     testsupport::pressAt(x, y);

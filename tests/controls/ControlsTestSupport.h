@@ -53,6 +53,8 @@ protected:
     std::vector<Notice>& notices();
     // The notices of one kind, in order.
     std::vector<Notice> noticesOf(UINT message);
+    // The notification codes of the WM_COMMAND notices, in order.
+    std::vector<UINT> commandCodes();
 
     // Input injected for a modal loop to take.
     void injectClick(int x, int y);

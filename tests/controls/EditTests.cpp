@@ -28,14 +28,6 @@ namespace {
             auto selection = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));
             return { LOWORD(selection), HIWORD(selection) };
         }
-
-        std::vector<UINT> editCodes()
-        {
-            std::vector<UINT> codes;
-            for (const Notice& notice : noticesOf(WM_COMMAND))
-                codes.push_back(notice.code());
-            return codes;
-        }
     };
 
     TEST(EditBufferTest, PositionsStayBetweenCharacters)
@@ -75,7 +67,7 @@ namespace {
         EXPECT_EQ(textOf(edit), "abc");
         EXPECT_EQ(selectionOf(edit), std::make_pair(3, 3));
         EXPECT_EQ(
-            editCodes(), (std::vector<UINT> { EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE }));
+            commandCodes(), (std::vector<UINT> { EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE }));
         EXPECT_EQ(noticesOf(WM_COMMAND)[0].lParam, reinterpret_cast<LPARAM>(edit));
         EXPECT_EQ(noticesOf(WM_COMMAND)[0].id(), 100u);
     }
@@ -132,7 +124,7 @@ namespace {
         type("abcd");
         EXPECT_EQ(textOf(edit), "abc");
         EXPECT_EQ(user::beepCount(), beeps + 1);
-        EXPECT_EQ(editCodes().back(), static_cast<UINT>(EN_MAXTEXT));
+        EXPECT_EQ(commandCodes().back(), static_cast<UINT>(EN_MAXTEXT));
     }
 
     TEST_F(EditTest, WithoutAutomaticScrollingInputMustFit)
@@ -209,7 +201,7 @@ namespace {
         SetFocus(other);
         user::runUntilIdle();
         EXPECT_EQ(pixel(1, 8), systemRgb(COLOR_WINDOW));
-        EXPECT_EQ(editCodes(), (std::vector<UINT> { EN_SETFOCUS, EN_KILLFOCUS }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { EN_SETFOCUS, EN_KILLFOCUS }));
         EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
     }
 

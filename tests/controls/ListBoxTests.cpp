@@ -32,14 +32,6 @@ namespace {
         }
         static int selected(HWND list) { return static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)); }
         static int top(HWND list) { return static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)); }
-
-        std::vector<UINT> codes()
-        {
-            std::vector<UINT> result;
-            for (const Notice& notice : noticesOf(WM_COMMAND))
-                result.push_back(notice.code());
-            return result;
-        }
     };
 
     TEST(ListItemsTest, SortsAndFindsWithoutRegardToCase)
@@ -98,13 +90,13 @@ namespace {
         clickControl(quiet, 20, 20);
         EXPECT_EQ(selected(quiet), 1);
         EXPECT_EQ(GetFocus(), quiet);
-        EXPECT_EQ(codes(), (std::vector<UINT> { LBN_SETFOCUS })); // focus news comes without the style
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { LBN_SETFOCUS })); // focus news comes without the style
         DestroyWindow(quiet);
 
         HWND list = makeList(LBS_NOTIFY, { "a", "b", "c" });
         clickControl(list, 20, 40);
         EXPECT_EQ(selected(list), 2);
-        EXPECT_EQ(codes(), (std::vector<UINT> { LBN_SETFOCUS, LBN_SELCHANGE }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { LBN_SETFOCUS, LBN_SELCHANGE }));
         EXPECT_EQ(GetCapture(), nullptr);
 
         // Dragging moves the selection with the mouse; a double click tells.
@@ -115,14 +107,14 @@ namespace {
         moveTo(at.x, at.y - 40);
         EXPECT_EQ(selected(list), 0);
         releaseAt(at.x, at.y - 40);
-        EXPECT_EQ(codes(), (std::vector<UINT> { LBN_SELCHANGE }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { LBN_SELCHANGE }));
         notices().clear();
         for (int i = 0; i < 2; ++i) {
             pressAt(at.x, at.y - 25);
             releaseAt(at.x, at.y - 25);
         }
         EXPECT_EQ(selected(list), 1);
-        EXPECT_EQ(codes(), (std::vector<UINT> { LBN_SELCHANGE, LBN_DBLCLK }));
+        EXPECT_EQ(commandCodes(), (std::vector<UINT> { LBN_SELCHANGE, LBN_DBLCLK }));
     }
 
     TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView)

@@ -10,10 +10,6 @@
 
 namespace printertest {
 
-// Runs a program (found on PATH) with its arguments, no shell between;
-// its standard output, or nothing when it cannot run or fails.
-std::optional<std::string> runTool(const std::vector<std::string>& arguments);
-
 // pdfinfo's fields ("Pages", "Page size", ...).
 std::map<std::string, std::string> pdfInfo(const std::string& file);
 

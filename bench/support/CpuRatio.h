@@ -1,13 +1,13 @@
 // Our work's CPU time over a reference's, both timed on this thread in the
-// same run and taken turn about, so that both see the same machine
-// ("ratio"; below 1 is cheaper).
+// same run (so that other work on the machine does not count) and taken
+// turn about in every iteration, so that both see the same machine and
+// caches ("ratio"; below 1 is cheaper).
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <string>
 
-namespace frontendbench {
+namespace benchsupport {
 
 // CPU time of the calling thread in nanoseconds.
 inline double threadCpuNs()
@@ -34,6 +34,13 @@ public:
         state.counters["ours_ns"] = m_ours / units;
         state.counters["reference_ns"] = m_reference / units;
         state.counters["ratio"] = m_ours / m_reference;
+    }
+
+    // The same, where each timed turn did `unitsPerTurn` units (segments,
+    // squares, clears) and there was one turn an iteration.
+    void reportPerTurn(benchmark::State& state, double unitsPerTurn) const
+    {
+        report(state, double(state.iterations()) * unitsPerTurn);
     }
 
 private:
