@@ -257,6 +257,15 @@ const JsonValue* control(const JsonValue& window, int64_t id)
     return nullptr;
 }
 
+bool hasChildText(const JsonValue& window, const std::string& text)
+{
+    for (const auto& child : window["children"].asArray()) {
+        if (child["text"].asString() == text)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
 {
     writeIni("[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n");
@@ -362,10 +371,7 @@ TEST_F(ProgramEndToEnd, TheWidthDialogRefusesWhatIsOutOfRangeAndDrawsWithWhatItT
     JsonValue refused = dump("refused.json");
     const JsonValue* box = windowTitled(refused, "Windows アプリケーション ORVEN");
     ASSERT_TRUE(box);
-    bool shown = false;
-    for (const auto& child : (*box)["children"].asArray())
-        shown = shown || child["text"].asString() == "1 から 64 迄の整数を入力してください。";
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hasChildText(*box, "1 から 64 迄の整数を入力してください。"));
     EXPECT_TRUE(windowTitled(refused, "ペンの太さ"));
 
     RgbImage wide = shot("wide.png");
@@ -394,15 +400,6 @@ TEST_F(ProgramEndToEnd, TheOperationDialogPlacesTheStripAndEndsTheProgramSavingF
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Position=640\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Starting Button=64\r\n"), std::string::npos) << text;
-}
-
-bool hasChildText(const JsonValue& window, const std::string& text)
-{
-    for (const auto& child : window["children"].asArray()) {
-        if (child["text"].asString() == text)
-            return true;
-    }
-    return false;
 }
 
 TEST_F(ProgramEndToEnd, SavesTheScreenThroughTheSaveDialog)
