@@ -372,27 +372,48 @@ const uint32_t* OverlayFrontEnd::realPixels(const gdi::IntRect& area)
 
 // The click passes through the overlay, which takes no input for it, to
 // whatever host window is under the middle of the monitor; the pointer
-// goes back where it was.
+// goes back where it was. The strip's buttons act on the press, so the
+// user's own button is usually still down: a press of a button already
+// down makes no click, and the release would end in the host's window
+// under the strip. The click waits until the user lets go.
 void OverlayFrontEnd::clickHost(user::MouseButton button)
+{
+    m_hostClicks.push_back(button == user::MouseButton::Left ? 1 : button == user::MouseButton::Right ? 3 : 2);
+    if (!heldButtons())
+        sendHostClicks();
+}
+
+OverlayFrontEnd::Pointer OverlayFrontEnd::pointer()
+{
+    Window rootReturn = None;
+    Window child = None;
+    Pointer where;
+    int windowX = 0;
+    int windowY = 0;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &rootReturn, &child, &where.x, &where.y, &windowX,
+        &windowY, &where.state);
+    return where;
+}
+
+unsigned OverlayFrontEnd::heldButtons()
+{
+    return pointer().state & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
+}
+
+void OverlayFrontEnd::sendHostClicks()
 {
     XShapeCombineRectangles(m_display, m_window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     m_inputShapeSet = false;
     XUnmapWindow(m_display, m_catcher);
     m_catching = false;
-    Window root = DefaultRootWindow(m_display);
-    Window rootReturn = None;
-    Window child = None;
-    int x = 0;
-    int y = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned buttons = 0;
-    XQueryPointer(m_display, root, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
-    unsigned number = button == user::MouseButton::Left ? 1 : button == user::MouseButton::Right ? 3 : 2;
-    XTestFakeMotionEvent(m_display, -1, m_width / 2, m_height / 2, CurrentTime);
-    XTestFakeButtonEvent(m_display, number, True, CurrentTime);
-    XTestFakeButtonEvent(m_display, number, False, CurrentTime);
-    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    Pointer before = pointer();
+    for (unsigned number : m_hostClicks) {
+        XTestFakeMotionEvent(m_display, -1, m_width / 2, m_height / 2, CurrentTime);
+        XTestFakeButtonEvent(m_display, number, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, number, False, CurrentTime);
+    }
+    m_hostClicks.clear();
+    XTestFakeMotionEvent(m_display, -1, before.x, before.y, CurrentTime);
     XSync(m_display, False);
     updateInputShape();
     XFlush(m_display);
@@ -484,6 +505,8 @@ PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
         XNextEvent(m_display, &event);
         handle(event, result);
     }
+    if (!m_hostClicks.empty() && !heldButtons())
+        sendHostClicks();
     if (m_realTime)
         user::setClock(hostClock());
     updateInputShape();

@@ -50,6 +50,15 @@ public:
     void clickHost(user::MouseButton button) override;
 
 private:
+    struct Pointer {
+        int x = 0;
+        int y = 0;
+        unsigned state = 0;
+    };
+    Pointer pointer();
+    // The host's buttons held down on the pointer, as a mask of X's.
+    unsigned heldButtons();
+    void sendHostClicks();
     explicit OverlayFrontEnd(Display* display);
     void handle(XEvent& event, PumpResult& result);
     bool ours(Window window) const { return window == m_window || window == m_catcher; }
@@ -83,6 +92,7 @@ private:
     std::map<Window, unsigned long> m_damages; // watched host windows and their damage objects
     std::vector<gdi::IntRect> m_inputShape;
     bool m_inputShapeSet = false;
+    std::vector<unsigned> m_hostClicks; // X button numbers waiting for the user's own click to end
 };
 
 }

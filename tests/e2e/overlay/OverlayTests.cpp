@@ -153,6 +153,17 @@ namespace {
         {
             xdotool({ "mousemove", std::to_string(point.x), std::to_string(point.y), "click", button });
         }
+        // A click whose button stays down while the session runs, as a
+        // slow hand clicks.
+        void slowClick(Point point)
+        {
+            xdotool({ "mousemove", std::to_string(point.x), std::to_string(point.y), "mousedown", "1" });
+            for (int turn = 0; turn < 3; ++turn) {
+                m_session->write("wait 100\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            xdotool({ "mouseup", "1" });
+        }
         // A press, moves along a horizontal line and a release, as a hand draws.
         void stroke(int x1, int x2, int y)
         {
@@ -251,10 +262,11 @@ namespace {
         click(ClearButton);
         EXPECT_TRUE(eventually([&] { return pixel(110, 100) == Pages[1] && pixel(150, 300) == Pages[1]; }));
 
-        // The page buttons page it once each, its new page without ink.
+        // The page buttons page it once each, its new page without ink,
+        // also when the button is let go only after the strip acted.
         stroke(100, 200, 100);
         ASSERT_TRUE(eventually([&] { return pixel(150, 100) == Red; }));
-        click(ForwardButton);
+        slowClick(ForwardButton);
         EXPECT_TRUE(eventually([&] { return pixel(320, 240) == Pages[2] && pixel(150, 100) == Pages[2]; }));
         EXPECT_EQ(clicks(), "left 2\nleft 3\n");
         // The presenter's drawing of its new page may still be reported
