@@ -95,6 +95,10 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     call.pExtra = pExtra;
     if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && pExtra) {
         auto* cmdUI = static_cast<CCmdUI*>(pExtra);
+        if (cmdUI->m_pRoutedPast == this) {
+            cmdUI->m_pRoutedPast = nullptr;
+            return FALSE;
+        }
         cmdUI->m_bContinueRouting = FALSE;
         CallHandler(entry, call);
         return !cmdUI->m_bContinueRouting;

@@ -37,4 +37,6 @@ public:
     UINT m_nIndexMax = 0;
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
+    // An update routed on past a stop whose handler already ran.
+    CCmdTarget* m_pRoutedPast = nullptr;
 };

@@ -40,7 +40,7 @@ public:
     {
         CCmdUI::Enable(bOn);
         auto* bar = static_cast<CToolBar*>(m_pOther);
-        bar->setStyle(m_nIndex, enabledStyle(bar->GetButtonStyle(m_nIndex), bOn));
+        bar->showUpdate(m_nIndex, enabledStyle(bar->GetButtonStyle(m_nIndex), bOn));
     }
     void SetCheck(int nCheck) override
     {
@@ -50,7 +50,7 @@ public:
             style |= TBBS_CHECKED;
         else if (nCheck == 2)
             style |= TBBS_INDETERMINATE;
-        bar->setStyle(m_nIndex, style);
+        bar->showUpdate(m_nIndex, style);
     }
 };
 
@@ -140,6 +140,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
     if (nIDCount < 0)
         return FALSE;
     m_elements.assign(static_cast<size_t>(nIDCount), Element {});
+    ++m_nElementChanges;
     int image = 0;
     for (int i = 0; lpIDArray && i < nIDCount; ++i) {
         Element& element = m_elements[static_cast<size_t>(i)];
@@ -223,6 +224,7 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
     element.nID = nID;
     element.nStyle = nStyle;
     element.iImage = iImage;
+    ++m_nElementChanges;
     if (m_iButtonCapture == nIndex)
         m_iButtonCapture = -1;
     if (!m_hWnd)
@@ -251,6 +253,14 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle)
 }
 
 void CToolBar::setStyle(int nIndex, UINT nStyle)
+{
+    if (nIndex < 0 || nIndex >= GetCount() || m_elements[static_cast<size_t>(nIndex)].nStyle == nStyle)
+        return;
+    ++m_nElementChanges;
+    showUpdate(nIndex, nStyle);
+}
+
+void CToolBar::showUpdate(int nIndex, UINT nStyle)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return;
@@ -288,22 +298,56 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     CToolCmdUI state;
     state.m_pOther = this;
     state.m_nIndexMax = static_cast<UINT>(GetCount());
-    for (int i = 0; i < GetCount(); ++i) {
-        const Element& element = m_elements[static_cast<size_t>(i)];
+    if (!m_routes.isSettled(pTarget, bDisableIfNoHndler, m_nElementChanges)) {
+        updateElements(state, pTarget, bDisableIfNoHndler, 0);
+        return;
+    }
+    // Without an update handler a button's state is only whether its
+    // command has a handler, which the maps fix for the whole run: since
+    // the last full pass left every button showing that, and nothing but
+    // the updates changed a button, only the update handlers run.
+    const unsigned changes = m_nElementChanges;
+    for (size_t i : m_routes.updated()) {
+        updateElement(state, pTarget, bDisableIfNoHndler, i, m_routes.routeAt(i));
+        if (m_nElementChanges != changes) {
+            // A handler changed the buttons: the rest get a full pass.
+            updateElements(state, pTarget, bDisableIfNoHndler, i + 1);
+            return;
+        }
+    }
+}
+
+void CToolBar::updateElements(CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t first)
+{
+    const unsigned changes = m_nElementChanges;
+    std::vector<size_t> updated;
+    for (size_t i = first; i < static_cast<size_t>(GetCount()); ++i) {
+        const Element& element = m_elements[i];
         if (element.nStyle & TBBS_SEPARATOR)
             continue;
-        state.m_nIndex = static_cast<UINT>(i);
         state.m_nID = element.nID;
-        const afx::CommandRoute& route = m_routes.routeOf(pTarget, static_cast<size_t>(i), state);
-        // Without an update handler a button's state is only whether its
-        // command has a handler, which the maps fix for the whole run: the
-        // button is left alone once it shows that.
-        if (route.hasUpdateHandler) {
-            if (!state.RunUpdateHandler(pTarget) && bDisableIfNoHndler)
-                state.Enable(route.hasHandler);
-        } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
+        const afx::CommandRoute& route = m_routes.routeOf(pTarget, i, state);
+        if (route.hasUpdateHandler)
+            updated.push_back(i);
+        updateElement(state, pTarget, bDisableIfNoHndler, i, route);
+    }
+    if (first == 0 && m_nElementChanges == changes)
+        m_routes.settle(pTarget, bDisableIfNoHndler, m_nElementChanges, std::move(updated));
+}
+
+void CToolBar::updateElement(
+    CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t index, const afx::CommandRoute& route)
+{
+    if (index >= m_elements.size())
+        return;
+    const Element& element = m_elements[index];
+    state.m_nIndex = static_cast<UINT>(index);
+    state.m_nID = element.nID;
+    if (route.hasUpdateHandler) {
+        if (!afx::CommandRoutes::runUpdateHandler(route, pTarget, state) && bDisableIfNoHndler)
             state.Enable(route.hasHandler);
-        }
+    } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
+        state.Enable(route.hasHandler);
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+class CToolCmdUI;
+
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
@@ -88,10 +90,17 @@ private:
     friend class CToolCmdUI;
 
     void setStyle(int nIndex, UINT nStyle);
+    // What a command update sets: not a change that calls for a full pass.
+    void showUpdate(int nIndex, UINT nStyle);
     void cancelTracking();
+    // The idle updates of the elements from `first` on, asking their routes.
+    void updateElements(CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t first);
+    void updateElement(
+        CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t index, const afx::CommandRoute& route);
 
     std::vector<Element> m_elements;
     afx::CommandRoutes m_routes; // of the elements' commands, for the idle updates
+    unsigned m_nElementChanges = 0; // elements or styles changed other than by the idle updates
     CSize m_sizeButton { 24, 22 };
     CSize m_sizeImage { 16, 15 };
     int m_cyHeight = 0; // 0: from the button height and the borders

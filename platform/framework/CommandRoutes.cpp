@@ -1,8 +1,5 @@
 #include "platform/framework/CommandRoutes.h"
 
-#include "platform/framework/CCmdTarget.h"
-#include "platform/framework/CCmdUI.h"
-
 namespace afx {
 
 const CommandRoute& CommandRoutes::askRoute(CCmdTarget* target, size_t index, CCmdUI& state)
@@ -10,16 +7,43 @@ const CommandRoute& CommandRoutes::askRoute(CCmdTarget* target, size_t index, CC
     if (target != m_target) {
         m_target = target;
         m_routes.clear();
+        m_settled = false;
     }
     if (index >= m_routes.size())
         m_routes.resize(index + 1);
     CommandRoute& route = m_routes[index];
-    AFX_CMDHANDLERINFO update { nullptr, nullptr };
     route.nID = state.m_nID;
     route.known = true;
-    route.hasUpdateHandler = target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, &update);
+    route.update = { nullptr, nullptr };
+    route.hasUpdateHandler = target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, &route.update);
     route.hasHandler = CCmdUI::HasHandler(target, state.m_nID);
     return route;
+}
+
+BOOL CommandRoutes::runUpdateHandler(const CommandRoute& route, CCmdTarget* target, CCmdUI& state)
+{
+    state.m_bEnableChanged = FALSE;
+    state.m_bContinueRouting = FALSE;
+    AFX_MSGCALL call;
+    call.message = WM_COMMAND;
+    call.wParam = MAKELONG(state.m_nID, CN_UPDATE_COMMAND_UI);
+    call.pExtra = &state;
+    route.update.pTarget->CallHandler(route.update.pEntry, call);
+    if (state.m_bContinueRouting) {
+        // The rest of the route, past the stop whose handler just ran.
+        state.m_pRoutedPast = route.update.pTarget;
+        target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        state.m_pRoutedPast = nullptr;
+    }
+    return state.m_bEnableChanged;
+}
+
+void CommandRoutes::settle(CCmdTarget* target, BOOL bDisableIfNoHndler, unsigned changes, std::vector<size_t> updated)
+{
+    m_settled = target == m_target;
+    m_bSettledDisable = bDisableIfNoHndler;
+    m_settledAt = changes;
+    m_updated = std::move(updated);
 }
 
 }

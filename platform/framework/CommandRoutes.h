@@ -1,18 +1,18 @@
 // What a command target's routing answers for the commands of a row of
 // elements (a tool bar's buttons), which the idle updates ask on every
 // turn of the loop: whether a command has an update handler anywhere on
-// its route, and whether it has a handler. Message maps are static tables,
-// so an answer holds while the target and the element's command are the
-// same; it is asked again when either changes.
+// its route, which one the routing reaches first, and whether the command
+// has a handler. Message maps are static tables, so an answer holds while
+// the target and the element's command are the same; it is asked again
+// when either changes.
 #pragma once
 
 #include "platform/framework/AfxDefs.h"
+#include "platform/framework/CCmdTarget.h"
 #include "platform/framework/CCmdUI.h"
 
 #include <cstddef>
 #include <vector>
-
-class CCmdTarget;
 
 namespace afx {
 
@@ -21,6 +21,8 @@ struct CommandRoute {
     bool known = false;
     bool hasUpdateHandler = false;
     bool hasHandler = false;
+    // The first update handler on the route and the object that holds it.
+    AFX_CMDHANDLERINFO update { nullptr, nullptr };
 };
 
 class CommandRoutes {
@@ -35,12 +37,34 @@ public:
         }
         return askRoute(target, index, state);
     }
+    const CommandRoute& routeAt(size_t index) const { return m_routes[index]; }
+
+    // Runs the update handler of a route that has one, as routing `state`
+    // from `target` would, without searching the route again; TRUE when
+    // the handler set the enabled state.
+    static BOOL runUpdateHandler(const CommandRoute& route, CCmdTarget* target, CCmdUI& state);
+
+    // A full pass over the elements for `target` ended with every element
+    // showing what its command decides, `changes` being the count of
+    // element changes made other than by the updates. Until the target,
+    // the choice of disabling or that count change, a round need only run
+    // the update handlers of the elements that have one.
+    void settle(CCmdTarget* target, BOOL bDisableIfNoHndler, unsigned changes, std::vector<size_t> updated);
+    bool isSettled(CCmdTarget* target, BOOL bDisableIfNoHndler, unsigned changes) const
+    {
+        return m_settled && target == m_target && bDisableIfNoHndler == m_bSettledDisable && changes == m_settledAt;
+    }
+    const std::vector<size_t>& updated() const { return m_updated; }
 
 private:
     const CommandRoute& askRoute(CCmdTarget* target, size_t index, CCmdUI& state);
 
     CCmdTarget* m_target = nullptr;
     std::vector<CommandRoute> m_routes;
+    bool m_settled = false;
+    BOOL m_bSettledDisable = FALSE;
+    unsigned m_settledAt = 0;
+    std::vector<size_t> m_updated; // the elements with an update handler, in order
 };
 
 }

@@ -22,6 +22,8 @@ public:
     std::vector<UINT> m_commands;
     BOOL m_bChecked = FALSE;
     BOOL m_bEnableEraser = TRUE;
+    BOOL m_bPassWidthOn = FALSE;
+    int m_nWidthUpdates = 0;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -40,8 +42,33 @@ protected:
     afx_msg void OnEraser() { m_commands.push_back(32773); }
     afx_msg void OnUpdateEraser(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnableEraser); }
     afx_msg void OnWidth() { m_commands.push_back(32771); }
+    afx_msg void OnUpdateWidth(CCmdUI* pCmdUI)
+    {
+        ++m_nWidthUpdates;
+        if (m_bPassWidthOn)
+            pCmdUI->ContinueRouting();
+    }
     DECLARE_MESSAGE_MAP()
 };
+
+// The application's own update of the width button, which the frame's
+// handler can pass the update on to.
+class CStripApp : public TestApp {
+public:
+    int m_nWidthUpdates = 0;
+
+protected:
+    afx_msg void OnUpdateWidth(CCmdUI* pCmdUI)
+    {
+        ++m_nWidthUpdates;
+        pCmdUI->SetCheck(1);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CStripApp, TestApp)
+ON_UPDATE_COMMAND_UI(32771, OnUpdateWidth)
+END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CStripFrame, CFrameWnd)
 ON_WM_CREATE()
@@ -51,6 +78,7 @@ ON_UPDATE_COMMAND_UI(32768, OnUpdatePenMode)
 ON_COMMAND(32773, OnEraser)
 ON_UPDATE_COMMAND_UI(32773, OnUpdateEraser)
 ON_COMMAND(32771, OnWidth)
+ON_UPDATE_COMMAND_UI(32771, OnUpdateWidth)
 END_MESSAGE_MAP()
 
 class ToolBarTest : public FrameworkTest {
@@ -86,7 +114,7 @@ protected:
         return rect.CenterPoint();
     }
 
-    TestApp m_app;
+    CStripApp m_app;
     CStripFrame* m_frame = nullptr;
     CToolBar* m_bar = nullptr;
 };
@@ -242,6 +270,26 @@ TEST_F(ToolBarTest, UpdatesFollowEveryButtonsCurrentCommand)
     m_frame->m_bEnableEraser = TRUE;
     idle();
     EXPECT_FALSE(m_bar->GetButtonStyle(0) & TBBS_DISABLED);
+}
+
+// An update handler may pass the update on along the route: the next
+// stop's handler runs then, and neither runs twice in one round, also on
+// the rounds where only the update handlers run.
+TEST_F(ToolBarTest, AnUpdatePassedOnReachesTheNextHandlerOnce)
+{
+    const int frameBefore = m_frame->m_nWidthUpdates;
+    m_frame->m_bPassWidthOn = TRUE;
+    for (int round = 1; round <= 3; ++round) {
+        idle();
+        EXPECT_EQ(m_frame->m_nWidthUpdates, frameBefore + round);
+        EXPECT_EQ(m_app.m_nWidthUpdates, round);
+    }
+    EXPECT_TRUE(m_bar->GetButtonStyle(5) & TBBS_CHECKED);
+
+    m_frame->m_bPassWidthOn = FALSE;
+    idle();
+    EXPECT_EQ(m_frame->m_nWidthUpdates, frameBefore + 4);
+    EXPECT_EQ(m_app.m_nWidthUpdates, 3);
 }
 
 TEST_F(ToolBarTest, CommandGoesOutOnlyWhenReleasedOverThePressedButton)
