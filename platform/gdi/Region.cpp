@@ -15,7 +15,7 @@ namespace {
     }
 
     // Appends the parts of `rect` that lie outside `cut`.
-    void appendDifference(const IntRect& rect, const IntRect& cut, std::vector<IntRect>& out)
+    void appendDifference(const IntRect& rect, const IntRect& cut, RectList& out)
     {
         IntRect overlap = rect.intersected(cut);
         if (overlap.isEmpty()) {
@@ -96,16 +96,17 @@ void Region::unite(const IntRect& rect)
         m_rects.push_back(rect);
         return;
     }
-    std::vector<IntRect> pieces { rect };
+    RectList pieces;
+    pieces.push_back(rect);
     for (const IntRect& own : m_rects) {
-        std::vector<IntRect> remaining;
+        RectList remaining;
         for (const IntRect& piece : pieces)
             appendDifference(piece, own, remaining);
         pieces = std::move(remaining);
         if (pieces.empty())
             return;
     }
-    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+    m_rects.append(pieces.begin(), pieces.end());
 }
 
 void Region::unite(const Region& other)
@@ -123,7 +124,7 @@ void Region::intersect(const IntRect& rect)
         if (!overlap.isEmpty())
             m_rects[kept++] = overlap;
     }
-    m_rects.resize(kept);
+    m_rects.shrinkTo(kept);
 }
 
 void Region::intersect(const Region& other)
@@ -132,7 +133,7 @@ void Region::intersect(const Region& other)
         intersect(other.m_rects.front());
         return;
     }
-    std::vector<IntRect> kept;
+    RectList kept;
     for (const IntRect& own : m_rects) {
         for (const IntRect& rect : other.m_rects) {
             IntRect overlap = own.intersected(rect);
@@ -147,7 +148,7 @@ void Region::subtract(const IntRect& rect)
 {
     if (rect.isEmpty() || !intersects(rect))
         return;
-    std::vector<IntRect> kept;
+    RectList kept;
     kept.reserve(m_rects.size() + 3);
     for (const IntRect& own : m_rects)
         appendDifference(own, rect, kept);

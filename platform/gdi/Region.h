@@ -1,57 +1,13 @@
 // A set of pixels made of disjoint rectangles: clip regions, visible
-// regions of windows and update regions all use it. Coordinates are
-// 32-bit so that offsets of 16-bit values cannot overflow.
+// regions of windows and update regions all use it.
 #pragma once
 
-#include "platform/kernel/Types.h"
+#include "platform/gdi/IntRect.h"
+#include "platform/gdi/RectList.h"
 
-#include <cstdint>
-#include <vector>
+#include <span>
 
 namespace gdi {
-
-struct IntPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const IntPoint&) const = default;
-};
-
-struct IntRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    bool isEmpty() const { return right <= left || bottom <= top; }
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
-    // The same rectangle with left <= right and top <= bottom.
-    IntRect normalized() const
-    {
-        return { left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
-            top < bottom ? bottom : top };
-    }
-    IntRect translated(int32_t dx, int32_t dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
-    IntRect united(const IntRect& other) const
-    {
-        if (isEmpty())
-            return other;
-        if (other.isEmpty())
-            return *this;
-        return { left < other.left ? left : other.left, top < other.top ? top : other.top,
-            right > other.right ? right : other.right, bottom > other.bottom ? bottom : other.bottom };
-    }
-    bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
-    IntRect intersected(const IntRect& other) const
-    {
-        IntRect result { left > other.left ? left : other.left, top > other.top ? top : other.top,
-            right < other.right ? right : other.right, bottom < other.bottom ? bottom : other.bottom };
-        return result.isEmpty() ? IntRect {} : result;
-    }
-    bool operator==(const IntRect&) const = default;
-    static IntRect fromRect(const RECT& rect) { return { rect.left, rect.top, rect.right, rect.bottom }; }
-    RECT toRect() const;
-};
 
 class Region {
 public:
@@ -61,7 +17,7 @@ public:
     static Region difference(const IntRect& whole, const IntRect& cut);
 
     bool isEmpty() const { return m_rects.empty(); }
-    const std::vector<IntRect>& rects() const { return m_rects; }
+    std::span<const IntRect> rects() const { return { m_rects.data(), m_rects.size() }; }
     IntRect bounds() const;
     bool contains(int32_t x, int32_t y) const;
     bool intersects(const IntRect& rect) const;
@@ -81,7 +37,7 @@ public:
     bool operator==(const Region& other) const;
 
 private:
-    std::vector<IntRect> m_rects;
+    RectList m_rects;
 };
 
 }

@@ -1,0 +1,108 @@
+// The rectangles of a region: up to four are held in place, which covers
+// a rectangle, a rectangle with one cut out of it and most visible regions
+// of a window within a small area, so that those regions cost no memory
+// of their own; more move to the heap.
+#pragma once
+
+#include "platform/gdi/IntRect.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+namespace gdi {
+
+class RectList {
+public:
+    RectList() = default;
+    RectList(const RectList& other) { assign(other.begin(), other.end()); }
+    RectList(RectList&& other) noexcept { take(other); }
+    RectList& operator=(const RectList& other)
+    {
+        if (this != &other) {
+            m_size = 0;
+            assign(other.begin(), other.end());
+        }
+        return *this;
+    }
+    RectList& operator=(RectList&& other) noexcept
+    {
+        if (this != &other) {
+            m_heap.reset();
+            m_capacity = InPlace;
+            take(other);
+        }
+        return *this;
+    }
+
+    IntRect* begin() { return data(); }
+    IntRect* end() { return data() + m_size; }
+    const IntRect* begin() const { return data(); }
+    const IntRect* end() const { return data() + m_size; }
+    IntRect* data() { return m_heap ? m_heap.get() : m_inPlace; }
+    const IntRect* data() const { return m_heap ? m_heap.get() : m_inPlace; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    IntRect& operator[](size_t i) { return data()[i]; }
+    const IntRect& operator[](size_t i) const { return data()[i]; }
+    const IntRect& front() const { return data()[0]; }
+
+    void clear() { m_size = 0; }
+    // Keeps the first `count` rectangles; never grows.
+    void shrinkTo(size_t count) { m_size = std::min(m_size, count); }
+    void reserve(size_t count)
+    {
+        if (count <= m_capacity)
+            return;
+        size_t capacity = std::max(count, 2 * m_capacity);
+        std::unique_ptr<IntRect[]> heap(new IntRect[capacity]);
+        std::copy(begin(), end(), heap.get());
+        m_heap = std::move(heap);
+        m_capacity = capacity;
+    }
+    void push_back(const IntRect& rect)
+    {
+        if (m_size == m_capacity) {
+            const IntRect copy = rect; // `rect` may lie in this list
+            reserve(m_size + 1);
+            data()[m_size++] = copy;
+            return;
+        }
+        data()[m_size++] = rect;
+    }
+    void append(const IntRect* first, const IntRect* last)
+    {
+        reserve(m_size + size_t(last - first));
+        std::copy(first, last, end());
+        m_size += size_t(last - first);
+    }
+
+private:
+    static constexpr size_t InPlace = 4;
+
+    void assign(const IntRect* first, const IntRect* last)
+    {
+        reserve(size_t(last - first));
+        std::copy(first, last, data());
+        m_size = size_t(last - first);
+    }
+    void take(RectList& other)
+    {
+        if (other.m_heap) {
+            m_heap = std::move(other.m_heap);
+            m_capacity = other.m_capacity;
+        } else {
+            std::copy(other.begin(), other.end(), m_inPlace);
+        }
+        m_size = other.m_size;
+        other.m_size = 0;
+        other.m_capacity = InPlace;
+    }
+
+    IntRect m_inPlace[InPlace];
+    std::unique_ptr<IntRect[]> m_heap;
+    size_t m_size = 0;
+    size_t m_capacity = InPlace;
+};
+
+}
