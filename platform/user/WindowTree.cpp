@@ -168,79 +168,17 @@ void WindowTree::raiseOwnedAbove(Window& owner)
 
 namespace {
 
-    // The rectangles of a region being cut down, cut as Region cuts them,
-    // of which only those that meet `near` are kept: what is cut from a
-    // rectangle lies within it, so the others can never come near again.
-    class RectsNear {
-    public:
-        RectsNear(const gdi::IntRect& start, const gdi::IntRect& near)
-            : m_near(near)
-        {
-            if (meetsNear(start))
-                m_rects.push_back(start);
-        }
-
-        bool isEmpty() const { return m_rects.empty(); }
-        const std::vector<gdi::IntRect>& rects() const { return m_rects; }
-
-        void intersect(const gdi::IntRect& rect)
-        {
-            size_t kept = 0;
-            for (const gdi::IntRect& own : m_rects) {
-                gdi::IntRect overlap = own.intersected(rect);
-                if (meetsNear(overlap))
-                    m_rects[kept++] = overlap;
-            }
-            m_rects.resize(kept);
-        }
-
-        void subtract(const gdi::IntRect& cut)
-        {
-            if (cut.isEmpty() || !meetsAny(cut))
-                return;
-            m_cut.clear();
-            for (const gdi::IntRect& own : m_rects) {
-                if (own.intersected(cut).isEmpty()) {
-                    m_cut.push_back(own);
-                    continue;
-                }
-                gdi::Region pieces = gdi::Region::difference(own, cut);
-                for (const gdi::IntRect& piece : pieces.rects()) {
-                    if (meetsNear(piece))
-                        m_cut.push_back(piece);
-                }
-            }
-            m_rects.swap(m_cut);
-        }
-
-    private:
-        bool meetsNear(const gdi::IntRect& rect) const { return !rect.intersected(m_near).isEmpty(); }
-        bool meetsAny(const gdi::IntRect& rect) const
-        {
-            return std::any_of(m_rects.begin(), m_rects.end(),
-                [&](const gdi::IntRect& own) { return !own.intersected(rect).isEmpty(); });
-        }
-
-        gdi::IntRect m_near;
-        std::vector<gdi::IntRect> m_rects;
-        std::vector<gdi::IntRect> m_cut;
-    };
-
     gdi::IntRect boundsOf(const Window& window, WindowArea area)
     {
         return area == WindowArea::Client ? window.screenClient() : window.screenRect();
     }
-
-    // Beyond this many rectangles a region made one rectangle at a time
-    // costs more than cutting down the whole one.
-    constexpr size_t MostRectsNear = 16;
 
 }
 
 // Takes out of `region` (the window's area on the screen) what the
 // window's ancestors, the siblings above them and, by `clipping`, its
 // children hide.
-template<class Area> void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, Area& region) const
+void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, gdi::Region& region) const
 {
     for (const Window* level = &window; level->parent; level = level->parent) {
         const Window* parent = level->parent;
@@ -277,27 +215,18 @@ gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, Chi
     return region;
 }
 
+// What lies outside the limit's bounds is cut away in the end, so the
+// cutting starts from the part of the window within them: a small limit
+// gives a small region to cut, whatever covers the rest of the window.
 gdi::Region WindowTree::visibleRegionWithin(
     const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const
 {
     if (!window.isShown() || limit.isEmpty())
         return {};
-    gdi::IntRect start = boundsOf(window, area).intersected(screen());
-    gdi::IntRect near = limit.bounds();
-    gdi::Region region;
-    if (start.intersected(near) == start) {
-        region = visibleRegion(window, area, clipping);
-    } else {
-        RectsNear rects(start, near);
-        clipToVisible(window, clipping, rects);
-        if (rects.rects().size() > MostRectsNear) {
-            region = visibleRegion(window, area, clipping);
-        } else {
-            // Rectangles that do not overlap are added as they are.
-            for (const gdi::IntRect& rect : rects.rects())
-                region.unite(rect);
-        }
-    }
+    gdi::Region region(boundsOf(window, area).intersected(screen()).intersected(limit.bounds()));
+    if (region.isEmpty())
+        return region;
+    clipToVisible(window, clipping, region);
     region.intersect(limit);
     return region;
 }

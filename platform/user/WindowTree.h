@@ -65,7 +65,7 @@ public:
     std::vector<Window*> ownedWindows(const Window& owner) const;
 
 private:
-    template<class Area> void clipToVisible(const Window& window, ChildClipping clipping, Area& region) const;
+    void clipToVisible(const Window& window, ChildClipping clipping, gdi::Region& region) const;
     void raiseOwnedAbove(Window& owner);
     size_t firstNormalIndex() const;
 
