@@ -218,6 +218,17 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
     const uint32_t mask = m_surface->info().valueMask;
     const size_t stride = m_surface->stride() / sizeof(uint32_t);
     uint32_t* row = m_surface->row<uint32_t>(rows.top);
+    // The rows of a segment lie far apart in memory and are seldom in the
+    // cache: asking for all of them before writing any lets their fetches
+    // overlap.
+    uint32_t* ahead = row;
+    for (int y = rows.top; y < rows.bottom; ++y, ahead += stride) {
+        int32_t left, right;
+        if (!spanOf(y, left, right))
+            continue;
+        __builtin_prefetch(ahead + std::max(left, rows.left), 1);
+        __builtin_prefetch(ahead + std::min(right, rows.right - 1), 1);
+    }
     RowDamage damage;
     const uint32_t value = form.flip & mask;
     const bool constant = form.writesConstant();
