@@ -193,7 +193,7 @@ BOOL CWinApp::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
         CWnd* mainWnd = m_pMainWnd;
-        if (mainWnd && mainWnd->m_hWnd && ::IsWindow(mainWnd->m_hWnd) && mainWnd->IsWindowVisible()) {
+        if (mainWnd && mainWnd->m_hWnd && mainWnd->IsWindowVisible()) {
             // The frame and the control bars are this task's own window
             // objects: the updates go to them straight.
             AfxCallWndProc(mainWnd, mainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);

@@ -385,15 +385,15 @@ namespace {
 // message, straight to their procedure; NULL sends it to every window.
 void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
 {
+    // A child that a handler destroyed has neither children nor a next
+    // sibling: the walk ends there.
     for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!permanentIn)
             ::SendMessage(child, message, wParam, lParam);
         else if (CWnd* wnd = attachedIn(*permanentIn, child))
             afx::callWndProc(*permanentIn, wnd, child, message, wParam, lParam);
-        if (bDeep && ::IsWindow(child))
+        if (bDeep)
             sendToDescendants(child, message, wParam, lParam, bDeep, permanentIn);
-        if (!::IsWindow(child))
-            break;
     }
 }
 

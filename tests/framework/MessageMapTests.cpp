@@ -78,9 +78,12 @@ END_MESSAGE_MAP()
 class CIdleChild : public CWnd {
 public:
     std::string m_strName;
+    BOOL m_bDestroyOnUpdate = FALSE;
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     {
         g_calls.push_back(m_strName + " " + std::to_string(wParam));
+        if (m_bDestroyOnUpdate)
+            DestroyWindow();
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -235,6 +238,35 @@ TEST_F(MessageMapTest, IdleUpdatesReachEveryWindowObjectBelowTheFrame)
     deepChild.DestroyWindow();
     nearChild.DestroyWindow();
     ::DestroyWindow(plain);
+}
+
+// A window that its idle update destroys ends the walk there: the windows
+// before it got the update, those after it do not, and nothing breaks.
+TEST_F(MessageMapTest, IdleUpdatesStopAtAWindowThatTheirHandlerDestroyed)
+{
+    CIdleChild children[3];
+    LPCSTR windowClass = AfxRegisterWndClass(0);
+    for (int i = 0; i < 3; ++i) {
+        children[i].m_strName = "child" + std::to_string(i);
+        ASSERT_TRUE(children[i].CreateEx(
+            0, windowClass, "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_frame->m_hWnd, nullptr));
+    }
+    std::vector<std::string> order;
+    for (HWND child = ::GetWindow(m_frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        order.push_back(static_cast<CIdleChild*>(CWnd::FromHandlePermanent(child))->m_strName + " 1");
+    ASSERT_EQ(order.size(), 3u);
+    auto* middle = static_cast<CIdleChild*>(CWnd::FromHandlePermanent(::GetWindow(children[0].m_hWnd, GW_HWNDFIRST)));
+    middle = static_cast<CIdleChild*>(CWnd::FromHandlePermanent(::GetWindow(middle->m_hWnd, GW_HWNDNEXT)));
+    middle->m_bDestroyOnUpdate = TRUE;
+    g_calls.clear();
+
+    m_app.OnIdle(0);
+    EXPECT_EQ(g_calls, (std::vector<std::string> { order[0], order[1] }));
+    EXPECT_FALSE(::IsWindow(middle->m_hWnd));
+    for (CIdleChild& child : children) {
+        if (child.m_hWnd)
+            child.DestroyWindow();
+    }
 }
 
 TEST(RuntimeClassTest, RecordsNamesBasesAndCreation)
