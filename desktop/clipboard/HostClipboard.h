@@ -1,9 +1,11 @@
 // The host's clipboard, fed from the session's: while a windowed session
 // runs, the CF_DIB on the session's clipboard is offered to the programs of
-// the host's desktop as an image/png. A tool of the desktop owns the offer
-// (wl-copy on Wayland, xclip on X11), started with an argument vector and
-// fed the PNG on its standard input; the session ends it when the session's
-// clipboard changes again and when the session ends.
+// the host's desktop. On X11 our helper orven-clipboard, installed beside
+// `orven`, offers it as an image/png and an image/bmp; without it (or where
+// it cannot reach the display) xclip offers the image/png alone, and on
+// Wayland wl-copy does. Each is started with an argument vector and fed on
+// its standard input; the session ends it when the session's clipboard
+// changes again and when the session ends.
 #pragma once
 
 #include "desktop/SessionOptions.h"
@@ -29,15 +31,18 @@ public:
     void update();
 
 private:
-    HostClipboard(std::string toolName, std::vector<std::string> command, std::ostream& err);
-    void offer(const std::vector<uint8_t>& png);
+    HostClipboard(std::string helper, std::string toolName, std::vector<std::string> command, std::ostream& err);
+    bool offerThroughHelper(const std::vector<uint8_t>& png, const std::vector<uint8_t>& bitmapFile);
+    void offerThroughTool(const std::vector<uint8_t>& png);
     void withdraw();
 
+    std::string m_helper; // empty on Wayland and when it is not installed
     std::string m_toolName;
     std::vector<std::string> m_command; // empty when the tool is not installed
     std::ostream& m_err;
     pid_t m_server = -1;
     bool m_toldMissing = false;
+    bool m_toldHelperFailed = false;
 };
 
 }

@@ -31,6 +31,7 @@ public:
     OrvenProcess& operator=(const OrvenProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    int pid() const { return m_pid; }
     void write(const std::string& text);
     void closeInput();
     void sendSignal(int signal);
