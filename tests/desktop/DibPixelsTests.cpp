@@ -66,9 +66,12 @@ TEST(DibPixels, WrapsTheBlockAsABitmapFileBeforeAnythingItCarriesAfterIt)
     ASSERT_EQ(file->size(), sizeof(BITMAPFILEHEADER) + dib.size());
     BITMAPFILEHEADER header;
     std::memcpy(&header, file->data(), sizeof header);
-    EXPECT_EQ(header.bfType, 0x4D42);
-    EXPECT_EQ(header.bfSize, file->size());
-    EXPECT_EQ(header.bfOffBits, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
+    // Copies, since the packed fields are not aligned for a reference.
+    WORD type = header.bfType;
+    DWORD size = header.bfSize, offBits = header.bfOffBits;
+    EXPECT_EQ(type, 0x4D42);
+    EXPECT_EQ(size, file->size());
+    EXPECT_EQ(offBits, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
     EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file->begin() + sizeof header));
 }
 
