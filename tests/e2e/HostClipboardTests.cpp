@@ -87,7 +87,8 @@ protected:
             fs::remove_all(m_dir);
     }
 
-    void startSession(const std::string& screen, int depth)
+    // `binary` is the `orven` under test unless given.
+    void startSession(const std::string& screen, int depth, const std::string& binary = {})
     {
         m_session = std::make_unique<OrvenProcess>(
             std::vector<std::string> { "--screen", screen, "--depth", std::to_string(depth), "--windir",
@@ -100,10 +101,12 @@ protected:
                 // keep what they allocate until the process ends, and are
                 // unloaded before the leak check could name them; the
                 // headless tests check the session's own memory.
-                { "ASAN_OPTIONS", "detect_leaks=0" } });
+                { "ASAN_OPTIONS", "detect_leaks=0" } },
+            binary);
         ASSERT_TRUE(m_session->started());
-        m_session->write("start window Slide 0 0 " + screen.substr(0, screen.find('x')) + " "
-            + screen.substr(screen.find('x') + 1)
+        std::string size = screen;
+        size[size.find('x')] = ' ';
+        m_session->write("start window Slide 0 0 " + size
             + " color=808080\n"
               "start window Red 200 200 100 50 color=FF0000\n"
               "start orven\n"
@@ -145,12 +148,12 @@ protected:
         return listed;
     }
 
-    void endSession()
+    void endSession(const std::string& expectedErrors = "")
     {
         m_session->write("button 終了\nquit\n");
         RunResult result = m_session->finish();
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, expectedErrors);
     }
 
     fs::path m_dir;
@@ -185,11 +188,11 @@ TEST_F(HostClipboardSession, OffersTheRegionCutOutWithTheMouseUntilTheSessionEnd
     EXPECT_EQ(countPixels(*region, 0, 0, 300, 150, 0x808080), 300 * 150 - 100 * 50);
 
     int helper = helperOf(m_session->pid());
+    EXPECT_GT(helper, 0);
     endSession();
     EXPECT_NE(m_display->run({ "xclip", "-selection", "clipboard", "-target", "image/png", "-out" }), 0)
         << "the offer ends with the session";
-    if (helper > 0)
-        EXPECT_TRUE(hasEnded(helper)) << "the helper outlived the session";
+    EXPECT_TRUE(helper <= 0 || hasEnded(helper)) << "the helper outlived the session";
 }
 
 struct BitmapCase {
@@ -259,5 +262,52 @@ INSTANTIATE_TEST_SUITE_P(Depths, HostClipboardBitmap,
     [](const ::testing::TestParamInfo<BitmapCase>& info) {
         return std::string(info.param.screen) + "at" + std::to_string(info.param.depth);
     });
+
+struct FallbackCase {
+    const char* name;
+    const char* helper; // the helper's script, or none installed
+    const char* told;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostClipboardFallback : public HostClipboardSession, public ::testing::WithParamInterface<FallbackCase> { };
+
+TEST_P(HostClipboardFallback, OffersThePngAloneThroughXclip)
+{
+    const FallbackCase& c = GetParam();
+    // `orven` installed in a folder of its own, with the helper as the case has it.
+    fs::path bin = m_dir / "bin";
+    fs::create_directories(bin);
+    std::error_code linked;
+    fs::create_hard_link(desktop::testing::orvenBinary(), bin / "orven", linked);
+    if (linked)
+        fs::copy_file(desktop::testing::orvenBinary(), bin / "orven");
+    if (c.helper) {
+        std::ofstream(bin / "orven-clipboard") << c.helper;
+        fs::permissions(bin / "orven-clipboard", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    startSession("640x480", 24, (bin / "orven").string());
+    m_session->write("click 73 12\ndrag 450 300 150 150\n");
+    waitForTheCutOutDialog();
+
+    std::string listed = targets();
+    EXPECT_NE(listed.find("image/png"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("image/bmp"), std::string::npos) << listed;
+    auto region = readPng(paste("image/png").string());
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->width, 300);
+    EXPECT_EQ(region->height, 150);
+    endSession(c.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, HostClipboardFallback,
+    ::testing::Values(FallbackCase { "Missing", nullptr, "" },
+        FallbackCase { "WithoutTheDisplay", "#!/bin/sh\nexit 2\n",
+            "orven: orven-clipboard cannot offer the picture on this display: offering it as image/png alone\n" }),
+    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 }

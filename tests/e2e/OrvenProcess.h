@@ -24,8 +24,9 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
 class OrvenProcess {
 public:
+    // `binary` is the `orven` under test unless given.
     OrvenProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-        const EnvironmentChanges& environment = {});
+        const EnvironmentChanges& environment = {}, const std::string& binary = {});
     ~OrvenProcess();
     OrvenProcess(const OrvenProcess&) = delete;
     OrvenProcess& operator=(const OrvenProcess&) = delete;
