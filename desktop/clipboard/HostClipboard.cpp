@@ -102,14 +102,22 @@ namespace {
         return failure == 0 ? pid : -1;
     }
 
-    // Whether one byte comes back on `socket` within `timeoutMs`.
-    bool answered(int socket, int timeoutMs)
+    // GTK on a loaded machine may take a while to reach the display.
+    constexpr auto HelperPatience = std::chrono::seconds(10);
+
+    enum class Answer { NotYet, Held, Failed };
+
+    // The helper's one byte on `socket` once it holds the selection; the
+    // end of the socket without it when it could not.
+    Answer answerOn(int socket)
     {
         pollfd wanted { socket, POLLIN, 0 };
         int ready;
-        while ((ready = poll(&wanted, 1, timeoutMs)) < 0 && errno == EINTR) { }
+        while ((ready = poll(&wanted, 1, 0)) < 0 && errno == EINTR) { }
+        if (ready == 0)
+            return Answer::NotYet;
         char byte;
-        return ready == 1 && recv(socket, &byte, 1, 0) == 1;
+        return ready == 1 && recv(socket, &byte, 1, MSG_DONTWAIT) == 1 ? Answer::Held : Answer::Failed;
     }
 
     // orven-clipboard, installed in the folder of the `orven` binary; empty
@@ -175,17 +183,15 @@ void HostClipboard::update()
     std::vector<uint8_t> png;
     if (!pixels || !bitmapFile || !encodePng(pixels->rgb.data(), pixels->width, pixels->height, png))
         return;
-    if (!m_helper.empty()) {
-        if (offerThroughHelper(png, *bitmapFile))
-            return;
-        if (!m_toldHelperFailed)
-            m_err
-                << "orven: orven-clipboard cannot offer the picture on this display: offering it as image/png alone\n";
-        m_toldHelperFailed = true;
-    }
+    if (!m_helper.empty() && offerThroughHelper(png, *bitmapFile))
+        return;
+    if (!m_helper.empty())
+        helperFailed();
     offerThroughTool(png);
 }
 
+// The helper is started and fed at once; whether it took the selection is
+// heard later, so that the session never waits on GTK's start.
 bool HostClipboard::offerThroughHelper(const std::vector<uint8_t>& png, const std::vector<uint8_t>& bitmapFile)
 {
     std::vector<uint8_t> offer;
@@ -196,12 +202,39 @@ bool HostClipboard::offerThroughHelper(const std::vector<uint8_t>& png, const st
     int failure = 0;
     m_server = startServer({ m_helper }, ends[0], ServerErrors::Shown, failure);
     close(ends[0]);
-    // GTK on a loaded machine may take a while to reach the display.
-    bool held = m_server > 0 && sendAll(ends[1], offer) && shutdown(ends[1], SHUT_WR) == 0 && answered(ends[1], 10000);
-    close(ends[1]);
-    if (!held)
+    if (m_server <= 0 || !sendAll(ends[1], offer) || shutdown(ends[1], SHUT_WR) != 0) {
+        close(ends[1]);
         withdraw();
-    return held;
+        return false;
+    }
+    m_helperAnswer = ends[1];
+    m_helperDeadline = std::chrono::steady_clock::now() + HelperPatience;
+    m_pendingPng = png;
+    return true;
+}
+
+void HostClipboard::tend()
+{
+    if (m_helperAnswer < 0)
+        return;
+    Answer answer = answerOn(m_helperAnswer);
+    if (answer == Answer::NotYet && std::chrono::steady_clock::now() < m_helperDeadline)
+        return;
+    if (answer == Answer::Held) {
+        stopWaitingForHelper();
+        return;
+    }
+    std::vector<uint8_t> png = std::move(m_pendingPng);
+    withdraw();
+    helperFailed();
+    offerThroughTool(png);
+}
+
+void HostClipboard::helperFailed()
+{
+    if (!m_toldHelperFailed)
+        m_err << "orven: orven-clipboard cannot offer the picture on this display: offering it as image/png alone\n";
+    m_toldHelperFailed = true;
 }
 
 void HostClipboard::offerThroughTool(const std::vector<uint8_t>& png)
@@ -233,8 +266,17 @@ void HostClipboard::offerThroughTool(const std::vector<uint8_t>& png)
         withdraw();
 }
 
+void HostClipboard::stopWaitingForHelper()
+{
+    if (m_helperAnswer >= 0)
+        close(m_helperAnswer);
+    m_helperAnswer = -1;
+    m_pendingPng.clear();
+}
+
 void HostClipboard::withdraw()
 {
+    stopWaitingForHelper();
     if (m_server <= 0)
         return;
     kill(m_server, SIGTERM);

@@ -10,6 +10,8 @@
 
 #include "desktop/SessionOptions.h"
 
+#include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -29,11 +31,16 @@ public:
     // Offers the session's CF_DIB now, or withdraws the offer when the
     // session's clipboard holds none.
     void update();
+    // Called between the session's rounds: hears whether the helper took
+    // the offer, and falls back to the tool when it could not.
+    void tend();
 
 private:
     HostClipboard(std::string helper, std::string toolName, std::vector<std::string> command, std::ostream& err);
     bool offerThroughHelper(const std::vector<uint8_t>& png, const std::vector<uint8_t>& bitmapFile);
+    void helperFailed();
     void offerThroughTool(const std::vector<uint8_t>& png);
+    void stopWaitingForHelper();
     void withdraw();
 
     std::string m_helper; // empty on Wayland and when it is not installed
@@ -43,6 +50,11 @@ private:
     pid_t m_server = -1;
     bool m_toldMissing = false;
     bool m_toldHelperFailed = false;
+    // While the helper has not yet said that it holds the selection: the
+    // socket it answers on, when to give up on it, and the PNG for the tool.
+    int m_helperAnswer = -1;
+    std::chrono::steady_clock::time_point m_helperDeadline;
+    std::vector<uint8_t> m_pendingPng;
 };
 
 }

@@ -115,7 +115,7 @@ protected:
     }
 
     // Waits for the cut-out dialog, which has put the region on the
-    // clipboard when it shows.
+    // session's clipboard when it shows, and for the host's offer of it.
     void waitForTheCutOutDialog()
     {
         bool opened = false;
@@ -129,6 +129,23 @@ protected:
             opened = desktop::testing::windowTitled(state, "切り取り画面の処理") != nullptr;
         }
         ASSERT_TRUE(opened) << "the cut-out dialog did not open";
+        waitForTheOffer();
+    }
+
+    // The session hears between its rounds whether its helper took the
+    // host's clipboard (or falls back to xclip): the session runs on until
+    // a picture is offered there.
+    void waitForTheOffer()
+    {
+        for (int i = 0; i < 200; ++i) {
+            std::string listed;
+            if (m_display->run({ "xclip", "-selection", "clipboard", "-target", "TARGETS", "-out" }, &listed) == 0
+                && listed.find("image/png") != std::string::npos)
+                return;
+            m_session->write("wait 50\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "no picture was offered on the host's clipboard";
     }
 
     // The host's clipboard in `target`, written to a file of that name.
