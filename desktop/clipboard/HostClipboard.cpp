@@ -215,8 +215,12 @@ bool HostClipboard::offerThroughHelper(const std::vector<uint8_t>& png, const st
 
 void HostClipboard::tend()
 {
-    if (m_helperAnswer < 0)
+    if (m_helperAnswer < 0) {
+        // A server that ended when another program took the clipboard.
+        if (m_server > 0 && waitpid(m_server, nullptr, WNOHANG) == m_server)
+            m_server = -1;
         return;
+    }
     Answer answer = answerOn(m_helperAnswer);
     if (answer == Answer::NotYet && std::chrono::steady_clock::now() < m_helperDeadline)
         return;

@@ -32,7 +32,8 @@ public:
     // session's clipboard holds none.
     void update();
     // Called between the session's rounds: hears whether the helper took
-    // the offer, and falls back to the tool when it could not.
+    // the offer, and falls back to the tool when it could not; reaps a
+    // server that has ended.
     void tend();
 
 private:

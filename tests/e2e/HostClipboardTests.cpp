@@ -267,6 +267,13 @@ TEST_P(HostClipboardBitmap, IsABitmapFileAtTheSessionsDepthUntilAnotherProgramCo
             std::vector<std::string> {});
     ASSERT_GT(other, 0);
     EXPECT_TRUE(hasEnded(helper)) << "the helper stays after another program took the clipboard";
+    bool reaped = false;
+    for (int i = 0; i < 100 && !reaped; ++i) {
+        m_session->write("wait 50\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reaped = !fs::exists("/proc/" + std::to_string(helper));
+    }
+    EXPECT_TRUE(reaped) << "the ended helper is left a zombie";
     EXPECT_EQ(targets().find("image/bmp"), std::string::npos);
     desktop::testing::endProcess(other);
     endSession();
