@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
@@ -28,6 +29,46 @@ namespace {
     {
         std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
         return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+    }
+
+    double modeRate(const XRRModeInfo& mode)
+    {
+        double lines = double(mode.vTotal);
+        if (mode.modeFlags & RR_DoubleScan)
+            lines *= 2;
+        if (mode.modeFlags & RR_Interlace)
+            lines /= 2;
+        return mode.hTotal && lines > 0 ? double(mode.dotClock) / (double(mode.hTotal) * lines) : 0;
+    }
+
+    // The refresh rate of the monitor that shows the screen's top left
+    // corner, as XRandR knows it; 0 where the server does not say.
+    double monitorRefreshRate(Display* display)
+    {
+        int event = 0;
+        int failure = 0;
+        int major = 0;
+        int minor = 0;
+        if (!XRRQueryExtension(display, &event, &failure) || !XRRQueryVersion(display, &major, &minor)
+            || (major == 1 && minor < 3))
+            return 0;
+        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        if (!resources)
+            return 0;
+        double rate = 0;
+        for (int i = 0; i < resources->ncrtc && rate == 0; ++i) {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+            if (!crtc)
+                continue;
+            bool atTheCorner = crtc->mode != 0 && crtc->x == 0 && crtc->y == 0;
+            for (int m = 0; atTheCorner && m < resources->nmode; ++m) {
+                if (resources->modes[m].id == crtc->mode)
+                    rate = modeRate(resources->modes[m]);
+            }
+            XRRFreeCrtcInfo(crtc);
+        }
+        XRRFreeScreenResources(resources);
+        return rate;
     }
 
     std::string whyNoDisplay()
@@ -98,15 +139,6 @@ namespace {
         default:
             return std::nullopt;
         }
-    }
-
-    bool inside(const std::vector<gdi::IntRect>& rects, int x, int y)
-    {
-        for (const gdi::IntRect& rect : rects) {
-            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
-                return true;
-        }
-        return false;
     }
 
 }
@@ -199,6 +231,7 @@ bool OverlayFrontEnd::open(bool realTime, std::string& error)
     m_catcher = XCreateWindow(m_display, root, 0, 0, unsigned(m_width), unsigned(m_height), 0, 0, InputOnly,
         CopyFromParent, CWOverrideRedirect | CWEventMask, &catching);
 
+    m_frameClock.setRefreshRate(monitorRefreshRate(m_display));
     m_mirror.emplace(m_width, m_height);
     m_real.assign(size_t(m_width) * m_height, 0);
     m_out.assign(size_t(m_width) * m_height, 0);
@@ -282,36 +315,45 @@ void OverlayFrontEnd::updateInputShape()
             XUnmapWindow(m_display, m_catcher);
         m_catching = capture;
     }
-    std::vector<gdi::IntRect> shape = ownWindows();
-    if (m_inputShapeSet && shape == m_inputShape)
+    if (m_inputShapeSet && m_own == m_inputShape)
         return;
     std::vector<XRectangle> rects;
-    for (const gdi::IntRect& area : shape)
+    for (const gdi::IntRect& area : m_own)
         rects.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
             (unsigned short)area.height() });
     XShapeCombineRectangles(
         m_display, m_window, ShapeInput, 0, 0, rects.data(), int(rects.size()), ShapeSet, Unsorted);
-    m_inputShape = std::move(shape);
+    m_inputShape = m_own;
     m_inputShapeSet = true;
 }
 
 // Makes the window's pixels of `area`; while shaped, the runs of each row
-// that the session shows join `runs`.
-void OverlayFrontEnd::showArea(
-    const gdi::IntRect& area, const std::vector<gdi::IntRect>& own, std::vector<XRectangle>& runs)
+// that the session shows join `runs`. The session shows its own windows
+// whole, and elsewhere what differs from the host's pixels below.
+void OverlayFrontEnd::showArea(const gdi::IntRect& area, std::vector<XRectangle>& runs)
 {
+    std::vector<uint8_t>& session = m_rowShows;
+    session.assign(size_t(area.width()) + 1, 0); // the last stays 0 and ends the row's last run
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* shown = m_mirror->pixelAt(area.left, y);
         const uint32_t* real = &m_real[size_t(y) * m_width + area.left];
         uint32_t* out = &m_out[size_t(y) * m_width + area.left];
+        for (int i = 0; i < area.width(); ++i)
+            session[size_t(i)] = shown[i] != real[i];
+        for (const gdi::IntRect& window : m_own) {
+            gdi::IntRect span = window.intersected({ area.left, y, area.right, y + 1 });
+            std::fill(session.begin() + (span.left - area.left), session.begin() + (span.right - area.left), 1);
+        }
+        if (m_look == OverlayLook::Shaped)
+            std::copy_n(shown, area.width(), out);
+        else
+            for (int i = 0; i < area.width(); ++i)
+                out[i] = session[size_t(i)] ? (shown[i] | 0xFF000000u) : 0;
         int runStart = -1;
         for (int i = 0; i <= area.width(); ++i) {
-            bool session = i < area.width() && (shown[i] != real[i] || inside(own, area.left + i, y));
-            if (i < area.width())
-                out[i] = m_look == OverlayLook::Shaped ? shown[i] : session ? (shown[i] | 0xFF000000u) : 0;
-            if (session && runStart < 0)
+            if (session[size_t(i)] && runStart < 0)
                 runStart = i;
-            if (!session && runStart >= 0) {
+            if (!session[size_t(i)] && runStart >= 0) {
                 runs.push_back({ short(area.left + runStart), short(y), (unsigned short)(i - runStart), 1 });
                 runStart = -1;
             }
@@ -319,19 +361,33 @@ void OverlayFrontEnd::showArea(
     }
 }
 
-// Only the frame's areas of the shape change, to what shows of them. The
-// shape is set in one request: a shape cut away and put back would
-// uncover the host's windows for a moment, which then count as drawn.
+// Only the frame's areas of the shape change, to what shows of them, and
+// only what changes is sent: what no longer shows is taken away and what
+// newly shows is added. The two never overlap, so what shows before and
+// after is never cut away and put back, which would uncover the host's
+// windows for a moment and have them count as drawn.
 void OverlayFrontEnd::reshape(std::vector<XRectangle>& areas, std::vector<XRectangle>& runs)
 {
     Region changed = XCreateRegion();
     for (XRectangle& area : areas)
         XUnionRectWithRegion(&area, changed, changed);
-    XSubtractRegion(m_shape, changed, m_shape);
-    XDestroyRegion(changed);
+    Region after = XCreateRegion();
     for (XRectangle& run : runs)
-        XUnionRectWithRegion(&run, m_shape, m_shape);
-    XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, m_shape, ShapeSet);
+        XUnionRectWithRegion(&run, after, after);
+    Region before = XCreateRegion();
+    XIntersectRegion(m_shape, changed, before);
+    Region gone = XCreateRegion();
+    XSubtractRegion(before, after, gone);
+    Region added = XCreateRegion();
+    XSubtractRegion(after, before, added);
+    if (!XEmptyRegion(gone))
+        XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, gone, ShapeSubtract);
+    if (!XEmptyRegion(added))
+        XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, added, ShapeUnion);
+    XSubtractRegion(m_shape, gone, m_shape);
+    XUnionRegion(m_shape, added, m_shape);
+    for (Region region : { changed, after, before, gone, added })
+        XDestroyRegion(region);
 }
 
 XImage* OverlayFrontEnd::windowImage()
@@ -343,12 +399,13 @@ XImage* OverlayFrontEnd::windowImage()
 void OverlayFrontEnd::present(const Frame& frame)
 {
     m_mirror->update(frame, ScreenMirror::CursorDrawing::Host);
-    std::vector<gdi::IntRect> own = ownWindows();
+    // The session's windows change only with its picture.
+    m_own = ownWindows();
     XImage* picture = windowImage();
     std::vector<XRectangle> areas;
     std::vector<XRectangle> runs;
     for (const gdi::IntRect& area : frame.damage) {
-        showArea(area, own, runs);
+        showArea(area, runs);
         XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
             unsigned(area.width()), unsigned(area.height()));
         areas.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
@@ -360,6 +417,12 @@ void OverlayFrontEnd::present(const Frame& frame)
         reshape(areas, runs);
     updateInputShape();
     XFlush(m_display);
+    m_frameClock.frameShown();
+}
+
+std::chrono::microseconds OverlayFrontEnd::timeToNextFrame() const
+{
+    return m_frameClock.timeToNextFrame();
 }
 
 const uint32_t* OverlayFrontEnd::realPixels(const gdi::IntRect& area)
@@ -496,11 +559,15 @@ void OverlayFrontEnd::handle(XEvent& event, PumpResult& result)
 PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
 {
     PumpResult result = PumpResult::Nothing;
-    if (waitMilliseconds > 0 && !XPending(m_display)) {
+    // The connection is read once; the events it held are then taken
+    // without asking the server again for each.
+    int queued = XEventsQueued(m_display, QueuedAfterFlush);
+    if (queued == 0 && waitMilliseconds > 0) {
         pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
-        poll(&connection, 1, waitMilliseconds);
+        if (poll(&connection, 1, waitMilliseconds) > 0)
+            queued = XEventsQueued(m_display, QueuedAfterReading);
     }
-    while (XPending(m_display)) {
+    for (; queued > 0; queued = XEventsQueued(m_display, QueuedAlready)) {
         XEvent event;
         XNextEvent(m_display, &event);
         handle(event, result);
