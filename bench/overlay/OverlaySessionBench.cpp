@@ -5,13 +5,15 @@
 // session drawn the same way in the same run. ORVEN's CPU time per move
 // of each (all of its threads, from /proc) against cairo drawing the same
 // segment ("overlay_ratio", "windowed_ratio"), and the overlay's against
-// the windowed session's ("ratio"; at most 1 is the goal). Skipped, saying
-// why, where Xvfb is missing.
+// the windowed session's ("ratio"; at most 1 is the goal), the middle of
+// three rounds taken turn about. Skipped, saying why, where Xvfb is
+// missing.
 #include "bench/support/CpuRatio.h"
 #include "bench/support/PenSession.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
@@ -21,6 +23,7 @@ using namespace benchsupport;
 namespace {
 
 constexpr uint32_t FirstPage = 0x2040C0; // the presenter's first page, as it paints it
+constexpr int Rounds = 3;
 
 // Whether the presenter shows its first page, waiting up to ten seconds.
 bool presenterShows(const std::string& displayName)
@@ -57,34 +60,55 @@ std::optional<PenSessionResult> drawOnANewDisplay(
     return drawInPenSession(*display, ORVEN_BINARY, kind, error);
 }
 
+// The session of the middle cost of `rounds`.
+const PenSessionResult& middle(std::vector<PenSessionResult>& rounds)
+{
+    std::sort(rounds.begin(), rounds.end(),
+        [](const PenSessionResult& a, const PenSessionResult& b) { return a.strokeCpuNs < b.strokeCpuNs; });
+    return rounds[rounds.size() / 2];
+}
+
 void OverlayPenStrokeAgainstWindowed(benchmark::State& state)
 {
+    const PenSessionKind windowedKind { { "--screen", "1920x1080" }, "ORVEN" };
+    const PenSessionKind overlayKind { { "--overlay" }, "ORVEN overlay" };
     for (auto _ : state) {
-        std::string error;
-        auto windowed = drawOnANewDisplay({ { "--screen", "1920x1080" }, "ORVEN" }, false, error);
-        auto overlay = windowed ? drawOnANewDisplay({ { "--overlay" }, "ORVEN overlay" }, true, error) : std::nullopt;
-        if (!overlay) {
-            state.SkipWithError(("skipped: " + error).c_str());
-            return;
+        // Turn about, so that both see the machine as it is; the middle
+        // round of each counts.
+        std::vector<PenSessionResult> windowedRounds;
+        std::vector<PenSessionResult> overlayRounds;
+        std::vector<ScreenPoint> watched;
+        for (int round = 0; round < Rounds; ++round) {
+            std::string error;
+            auto windowed = drawOnANewDisplay(windowedKind, false, error);
+            auto overlay = windowed ? drawOnANewDisplay(overlayKind, true, error) : std::nullopt;
+            if (!overlay) {
+                state.SkipWithError(("skipped: " + error).c_str());
+                return;
+            }
+            for (const PenSessionResult* session : { &*windowed, &*overlay })
+                watched.insert(watched.end(), session->watched.begin(), session->watched.end());
+            windowedRounds.push_back(std::move(*windowed));
+            overlayRounds.push_back(std::move(*overlay));
         }
-        std::vector<ScreenPoint> watched = windowed->watched;
-        watched.insert(watched.end(), overlay->watched.begin(), overlay->watched.end());
         bool inked = false;
         double reference = cairoStrokeNs(watched, inked);
         if (!inked) {
             state.SkipWithError("a watched move left no ink in cairo's image");
             return;
         }
+        const PenSessionResult& windowed = middle(windowedRounds);
+        const PenSessionResult& overlay = middle(overlayRounds);
         CpuRatio againstWindowed;
-        againstWindowed.addOurs(overlay->strokeCpuNs);
-        againstWindowed.addReference(windowed->strokeCpuNs);
+        againstWindowed.addOurs(overlay.strokeCpuNs);
+        againstWindowed.addReference(windowed.strokeCpuNs);
         againstWindowed.report(state, PenMoves);
-        state.counters["overlay_ratio"] = overlay->strokeCpuNs / reference;
-        state.counters["windowed_ratio"] = windowed->strokeCpuNs / reference;
+        state.counters["overlay_ratio"] = overlay.strokeCpuNs / reference;
+        state.counters["windowed_ratio"] = windowed.strokeCpuNs / reference;
         state.counters["cairo_ns"] = reference / PenMoves;
-        state.counters["overlay_ink_shown_p50_ms"] = overlay->latenciesMs[overlay->latenciesMs.size() / 2];
-        state.counters["windowed_ink_shown_p50_ms"] = windowed->latenciesMs[windowed->latenciesMs.size() / 2];
-        state.counters["overlay_idle_cpu_ms_per_s"] = overlay->idleCpuNs / 1e6;
+        state.counters["overlay_ink_shown_p50_ms"] = overlay.latenciesMs[overlay.latenciesMs.size() / 2];
+        state.counters["windowed_ink_shown_p50_ms"] = windowed.latenciesMs[windowed.latenciesMs.size() / 2];
+        state.counters["overlay_idle_cpu_ms_per_s"] = overlay.idleCpuNs / 1e6;
     }
 }
 BENCHMARK(OverlayPenStrokeAgainstWindowed)->Iterations(1)->Unit(benchmark::kSecond);

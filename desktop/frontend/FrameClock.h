@@ -23,6 +23,7 @@ public:
     bool running() const { return m_nextFrame.has_value(); }
     // How long until the next frame is due; zero when it is now.
     std::chrono::microseconds timeToNextFrame() const;
+    std::chrono::steady_clock::duration refreshInterval() const { return m_refresh; }
 
 private:
     using Clock = std::chrono::steady_clock;

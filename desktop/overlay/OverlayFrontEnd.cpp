@@ -10,6 +10,7 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <poll.h>
@@ -396,28 +397,48 @@ XImage* OverlayFrontEnd::windowImage()
         unsigned(m_width), unsigned(m_height), 32, m_width * 4);
 }
 
+void OverlayFrontEnd::putPixels(const std::vector<gdi::IntRect>& areas)
+{
+    XImage* picture = windowImage();
+    for (const gdi::IntRect& area : areas)
+        XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
+            unsigned(area.width()), unsigned(area.height()));
+    picture->data = nullptr; // the pixels are ours
+    XDestroyImage(picture);
+}
+
 void OverlayFrontEnd::present(const Frame& frame)
 {
-    m_mirror->update(frame, ScreenMirror::CursorDrawing::Host);
+    m_mirror->update(frame, CursorDrawing::Host);
     // The session's windows change only with its picture.
     m_own = ownWindows();
-    XImage* picture = windowImage();
     std::vector<XRectangle> areas;
     std::vector<XRectangle> runs;
     for (const gdi::IntRect& area : frame.damage) {
         showArea(area, runs);
-        XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
-            unsigned(area.width()), unsigned(area.height()));
         areas.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
             (unsigned short)area.height() });
     }
-    picture->data = nullptr; // the pixels are ours
-    XDestroyImage(picture);
+    // The shape changes first, so that the pixels land where it shows
+    // now rather than being cut away; what it newly shows the server
+    // reports exposed, and these pixels cover that already.
     if (m_look == OverlayLook::Shaped)
         reshape(areas, runs);
+    m_framePut = { frame.damage, NextRequest(m_display) };
+    putPixels(frame.damage);
     updateInputShape();
     XFlush(m_display);
     m_frameClock.frameShown();
+    m_inputForDueFrame.reset();
+}
+
+// Exposed before the last frame's pixels went out, inside them.
+bool OverlayFrontEnd::putSince(const XExposeEvent& exposed) const
+{
+    gdi::IntRect area { exposed.x, exposed.y, exposed.x + exposed.width, exposed.y + exposed.height };
+    return exposed.serial < m_framePut.serial
+        && std::any_of(m_framePut.areas.begin(), m_framePut.areas.end(),
+            [&](const gdi::IntRect& put) { return put.intersected(area) == area; });
 }
 
 std::chrono::microseconds OverlayFrontEnd::timeToNextFrame() const
@@ -509,14 +530,11 @@ void OverlayFrontEnd::handle(XEvent& event, PumpResult& result)
     case DestroyNotify:
         m_damages.erase(event.xdestroywindow.window);
         return;
-    case Expose: {
-        XImage* picture = windowImage();
-        XPutImage(m_display, m_window, m_gc, picture, event.xexpose.x, event.xexpose.y, event.xexpose.x,
-            event.xexpose.y, unsigned(event.xexpose.width), unsigned(event.xexpose.height));
-        picture->data = nullptr;
-        XDestroyImage(picture);
+    case Expose:
+        if (!putSince(event.xexpose))
+            putPixels({ { event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                event.xexpose.y + event.xexpose.height } });
         return;
-    }
     case MotionNotify:
         user::injectMouseMove(event.xmotion.x_root, event.xmotion.y_root);
         break;
@@ -559,15 +577,19 @@ void OverlayFrontEnd::handle(XEvent& event, PumpResult& result)
 PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
 {
     PumpResult result = PumpResult::Nothing;
-    // The connection is read once; the events it held are then taken
-    // without asking the server again for each.
+    if (waitMilliseconds == 0 && showsInputFirst())
+        return result;
+    // Events are taken until the connection holds no more. The first look
+    // may find only those that came in while requests went out, so the
+    // connection is read again whenever the queue runs dry, rather than
+    // asked again for each event.
     int queued = XEventsQueued(m_display, QueuedAfterFlush);
     if (queued == 0 && waitMilliseconds > 0) {
         pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
         if (poll(&connection, 1, waitMilliseconds) > 0)
             queued = XEventsQueued(m_display, QueuedAfterReading);
     }
-    for (; queued > 0; queued = XEventsQueued(m_display, QueuedAlready)) {
+    for (; queued > 0; queued = XEventsQueued(m_display, QueuedAfterReading)) {
         XEvent event;
         XNextEvent(m_display, &event);
         handle(event, result);
@@ -578,7 +600,19 @@ PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
         user::setClock(hostClock());
     updateInputShape();
     XFlush(m_display);
+    if (result == PumpResult::Input && m_frameClock.timeToNextFrame().count() == 0)
+        m_inputForDueFrame = std::chrono::steady_clock::now();
     return result;
+}
+
+// Input taken while a frame is due goes into that frame before more is
+// read: reading again would take a move or two more, at the price of a
+// system call and another turn of every program's messages, and delay
+// the frame. Should no frame come of it, reading goes on after a refresh.
+bool OverlayFrontEnd::showsInputFirst() const
+{
+    return m_inputForDueFrame && m_frameClock.timeToNextFrame().count() == 0
+        && std::chrono::steady_clock::now() - *m_inputForDueFrame < m_frameClock.refreshInterval();
 }
 
 }
