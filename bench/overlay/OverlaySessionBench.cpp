@@ -33,8 +33,8 @@ bool presenterShows(const std::string& displayName)
         return false;
     bool shows = false;
     for (int turn = 0; turn < 500 && !shows; ++turn) {
-        XImage* image = XGetImage(display, DefaultRootWindow(display), PenScreenWidth / 2, PenScreenHeight / 2, 1,
-            1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(
+            display, DefaultRootWindow(display), PenScreenWidth / 2, PenScreenHeight / 2, 1, 1, AllPlanes, ZPixmap);
         shows = image && (XGetPixel(image, 0, 0) & 0xFFFFFF) == FirstPage;
         if (image)
             XDestroyImage(image);
@@ -45,14 +45,18 @@ bool presenterShows(const std::string& displayName)
     return shows;
 }
 
-std::optional<PenSessionResult> drawOnANewDisplay(
-    const PenSessionKind& kind, bool overThePresenter, std::string& error)
+enum class Beneath {
+    Nothing, // the bare root window
+    Presenter, // the presentation program over the screen
+};
+
+std::optional<PenSessionResult> drawOnANewDisplay(const PenSessionKind& kind, Beneath beneath, std::string& error)
 {
     auto display = desktop::testing::XvfbDisplay::start(
         PenScreenWidth, PenScreenHeight, desktop::testing::WindowManager::Absent, error);
     if (!display)
         return std::nullopt;
-    if (overThePresenter
+    if (beneath == Beneath::Presenter
         && (!display->launch({ ORVEN_PRESENTER }, "/dev/null") || !presenterShows(display->name()))) {
         error = "the presentation program did not show";
         return std::nullopt;
@@ -80,8 +84,8 @@ void OverlayPenStrokeAgainstWindowed(benchmark::State& state)
         std::vector<ScreenPoint> watched;
         for (int round = 0; round < Rounds; ++round) {
             std::string error;
-            auto windowed = drawOnANewDisplay(windowedKind, false, error);
-            auto overlay = windowed ? drawOnANewDisplay(overlayKind, true, error) : std::nullopt;
+            auto windowed = drawOnANewDisplay(windowedKind, Beneath::Nothing, error);
+            auto overlay = windowed ? drawOnANewDisplay(overlayKind, Beneath::Presenter, error) : std::nullopt;
             if (!overlay) {
                 state.SkipWithError(("skipped: " + error).c_str());
                 return;

@@ -71,8 +71,7 @@ namespace {
 
     double nowMs()
     {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
     std::optional<ScreenPoint> penButtonIn(const desktop::testing::JsonValue& dump)
@@ -188,8 +187,7 @@ namespace {
                 char* name = nullptr;
                 XWindowAttributes attributes;
                 if (XFetchName(m_display, children[i], &name) && name && name == wanted
-                    && XGetWindowAttributes(m_display, children[i], &attributes)
-                    && attributes.map_state == IsViewable)
+                    && XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
                     found = children[i];
                 if (name)
                     XFree(name);
@@ -210,8 +208,7 @@ namespace {
     };
 
     // Looks for the watched ink every quarter millisecond until `until`.
-    void lookForInk(
-        XClient& x, std::vector<Watch>& watches, int& watching, std::chrono::steady_clock::time_point until)
+    void lookForInk(XClient& x, std::vector<Watch>& watches, int& watching, std::chrono::steady_clock::time_point until)
     {
         for (;;) {
             if (watching >= 0 && x.pixel(watches[size_t(watching)].point) == 0) {
@@ -316,8 +313,8 @@ namespace {
         }
         uint32_t pixel(ScreenPoint point) const
         {
-            const uint8_t* row = cairo_image_surface_get_data(m_surface)
-                + size_t(point.y) * cairo_image_surface_get_stride(m_surface);
+            const uint8_t* row
+                = cairo_image_surface_get_data(m_surface) + size_t(point.y) * cairo_image_surface_get_stride(m_surface);
             return reinterpret_cast<const uint32_t*>(row)[point.x] & 0xFFFFFF;
         }
 
