@@ -343,7 +343,8 @@ void OverlayFrontEnd::showArea(const gdi::IntRect& area, std::vector<XRectangle>
             session[size_t(i)] = shown[i] != real[i];
         for (const gdi::IntRect& window : m_own) {
             gdi::IntRect span = window.intersected({ area.left, y, area.right, y + 1 });
-            std::fill(session.begin() + (span.left - area.left), session.begin() + (span.right - area.left), 1);
+            if (!span.isEmpty())
+                std::fill(session.begin() + (span.left - area.left), session.begin() + (span.right - area.left), 1);
         }
         if (m_look == OverlayLook::Shaped)
             std::copy_n(shown, area.width(), out);
