@@ -328,6 +328,8 @@ bool DesktopSession::onIdle()
         if (user::sessionEnding())
             return false;
     }
+    if (m_hostClipboard)
+        m_hostClipboard->tend();
     if (m_starting)
         m_starting->onIdle(ProgramRegistry::the());
     if (m_player)

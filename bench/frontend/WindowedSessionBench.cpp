@@ -5,7 +5,8 @@
 //   cairo drawing the same segment into an image of the screen's size
 //   (thread CPU time, the same 5000 segments, each stroked alone);
 // - how long after a move its ink shows in the window (every 53rd move is
-//   watched), against the refresh interval of the display;
+//   watched), against the refresh interval of the display, and how many
+//   watched moves waited for more than one refresh;
 // - ORVEN's CPU time in a second without input.
 // Skipped, saying why, where Xvfb is missing.
 #include "bench/support/CpuRatio.h"
@@ -52,6 +53,11 @@ void WindowedPenStrokeAgainstCairo(benchmark::State& state)
         state.counters["within_refresh"]
             = double(std::count_if(latencies.begin(), latencies.end(), [](double ms) { return ms <= RefreshMs; }))
             / double(latencies.size());
+        // A frame is made at most once a refresh, so a move taken just
+        // after one waits for the next, and its ink shows a refresh plus
+        // the making of that frame later; none may wait for a second.
+        state.counters["ink_after_two_refreshes"] = double(
+            std::count_if(latencies.begin(), latencies.end(), [](double ms) { return ms > 2 * RefreshMs; }));
         state.counters["idle_cpu_ms_per_s"] = session->idleCpuNs / 1e6;
     }
 }

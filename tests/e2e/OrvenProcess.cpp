@@ -22,7 +22,7 @@ std::string orvenBinary()
 }
 
 OrvenProcess::OrvenProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-    const EnvironmentChanges& environment)
+    const EnvironmentChanges& environment, const std::string& binary)
 {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
@@ -50,15 +50,15 @@ OrvenProcess::OrvenProcess(const std::vector<std::string>& arguments, const std:
         envp.push_back(variable.data());
     envp.push_back(nullptr);
 
-    std::string binary = orvenBinary();
+    std::string program = binary.empty() ? orvenBinary() : binary;
     std::vector<std::string> argumentCopies = arguments;
-    std::vector<char*> argv { binary.data() };
+    std::vector<char*> argv { program.data() };
     for (auto& argument : argumentCopies)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     pid_t pid;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
         m_pid = pid;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);

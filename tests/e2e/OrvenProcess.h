@@ -24,13 +24,15 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
 class OrvenProcess {
 public:
+    // `binary` is the `orven` under test unless given.
     OrvenProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-        const EnvironmentChanges& environment = {});
+        const EnvironmentChanges& environment = {}, const std::string& binary = {});
     ~OrvenProcess();
     OrvenProcess(const OrvenProcess&) = delete;
     OrvenProcess& operator=(const OrvenProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    int pid() const { return m_pid; }
     void write(const std::string& text);
     void closeInput();
     void sendSignal(int signal);
