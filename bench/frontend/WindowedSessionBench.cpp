@@ -19,8 +19,6 @@ using namespace benchsupport;
 
 namespace {
 
-constexpr double RefreshMs = 1000.0 / 60; // what the front end assumes where the display does not say
-
 void WindowedPenStrokeAgainstCairo(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -111,6 +111,9 @@ void OverlayPenStrokeAgainstWindowed(benchmark::State& state)
         state.counters["windowed_ratio"] = windowed.strokeCpuNs / reference;
         state.counters["cairo_ns"] = reference / PenMoves;
         state.counters["overlay_ink_shown_p50_ms"] = overlay.latenciesMs[overlay.latenciesMs.size() / 2];
+        // As in the window, no watched move may wait for a second frame.
+        state.counters["overlay_ink_after_two_refreshes"] = double(std::count_if(
+            overlay.latenciesMs.begin(), overlay.latenciesMs.end(), [](double ms) { return ms > 2 * RefreshMs; }));
         state.counters["windowed_ink_shown_p50_ms"] = windowed.latenciesMs[windowed.latenciesMs.size() / 2];
         state.counters["overlay_idle_cpu_ms_per_s"] = overlay.idleCpuNs / 1e6;
     }

@@ -17,6 +17,9 @@ namespace benchsupport {
 constexpr int PenScreenWidth = 1920;
 constexpr int PenScreenHeight = 1080;
 constexpr int PenMoves = 5000;
+// The refresh interval the front ends assume where the display does not
+// say, as Xvfb does not.
+constexpr double RefreshMs = 1000.0 / 60;
 
 struct ScreenPoint {
     int x = 0;
