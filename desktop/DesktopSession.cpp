@@ -238,7 +238,7 @@ std::optional<int> DesktopSession::openFrontEnd()
         }
         ProgramRegistry::the().add(hostStandInProgram(*m_overlay));
         m_frontEnd = std::move(m_overlay);
-        m_frames = std::make_unique<FrameCollector>(m_width, m_height);
+        m_frames = std::make_unique<FrameCollector>(m_width, m_height, CursorDrawing::Host);
         return std::nullopt;
     }
     if (!openWindow(*m_display, error))

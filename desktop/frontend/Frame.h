@@ -10,6 +10,13 @@
 
 namespace desktop {
 
+// Who draws the mouse cursor: the front end into its picture, or the host
+// (the real desktop's own pointer).
+enum class CursorDrawing {
+    Software,
+    Host,
+};
+
 struct FrameCursor {
     const kernel::CursorImage* image = nullptr; // null while no cursor shows
     int x = 0; // the hot spot, in screen pixels

@@ -15,8 +15,9 @@ namespace {
 
 }
 
-FrameCollector::FrameCollector(int width, int height)
+FrameCollector::FrameCollector(int width, int height, CursorDrawing drawing)
     : m_damage({ 0, 0, width, height })
+    , m_drawing(drawing)
 {
     m_damage.addWhole();
 }
@@ -29,8 +30,10 @@ void FrameCollector::collect()
     FrameCursor now { state.visible ? state.image : nullptr, state.x, state.y };
     if (now == m_cursor)
         return;
-    m_damage.add(placeOf(m_cursor));
-    m_damage.add(placeOf(now));
+    if (m_drawing == CursorDrawing::Software) {
+        m_damage.add(placeOf(m_cursor));
+        m_damage.add(placeOf(now));
+    }
     m_cursor = now;
 }
 

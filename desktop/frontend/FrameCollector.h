@@ -12,7 +12,8 @@ namespace desktop {
 class FrameCollector {
 public:
     // For a screen of `width` x `height`; the first frame shows all of it.
-    FrameCollector(int width, int height);
+    // Where the host draws the cursor, its moves change no area.
+    FrameCollector(int width, int height, CursorDrawing drawing = CursorDrawing::Software);
 
     // Takes the screen's damage and the cursor's state as they are now.
     void collect();
@@ -23,6 +24,7 @@ public:
 private:
     gdi::DamageSet m_damage;
     FrameCursor m_cursor; // as the last collect found it
+    CursorDrawing m_drawing;
 };
 
 }

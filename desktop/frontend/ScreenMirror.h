@@ -25,7 +25,6 @@ public:
     // Reads the frame's areas from the screen and draws the cursor over
     // what of it lies in them; with no cursor drawn in software
     // (CursorDrawing::Host) the host shows its own.
-    enum class CursorDrawing { Software, Host };
     void update(const Frame& frame, CursorDrawing drawing = CursorDrawing::Software);
 
 private:

@@ -18,8 +18,6 @@ namespace desktop {
 
 namespace {
 
-    constexpr int DefaultRefreshRate = 60;
-
     std::optional<UINT> virtualKeyOf(SDL_Keycode key)
     {
         if (key >= SDLK_a && key <= SDLK_z)
@@ -190,9 +188,8 @@ bool SdlFrontEnd::openWindow(const WindowRequest& request, std::string& error)
     if (!createPresenter(request.presentation, error))
         return false;
     SDL_DisplayMode mode;
-    int rate = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
-                                                                                        : DefaultRefreshRate;
-    m_refreshTicks = SDL_GetPerformanceFrequency() / uint64_t(rate);
+    if (SDL_GetWindowDisplayMode(m_window, &mode) == 0)
+        m_frameClock.setRefreshRate(mode.refresh_rate);
     placeScreen();
     ignoreRawPointerEvents(m_window);
     SDL_ShowCursor(SDL_DISABLE);
@@ -229,13 +226,7 @@ void SdlFrontEnd::placeScreen()
 
 void SdlFrontEnd::show(const std::vector<gdi::IntRect>& areas)
 {
-    // Frames keep to a steady clock of refreshes, as a display's own
-    // refresh does: the next is due one refresh after the one this frame
-    // belongs to, so neither the time showing takes nor a late wake-up
-    // makes every frame later; after an idle spell the clock starts anew.
-    uint64_t now = SDL_GetPerformanceCounter();
-    bool inItsRefresh = m_nextFrame != 0 && now - m_nextFrame < m_refreshTicks;
-    m_nextFrame = (inItsRefresh ? m_nextFrame : now) + m_refreshTicks;
+    m_frameClock.frameShown();
     std::string error;
     if (!m_presenter->show(*m_mirror, areas, m_placement, error))
         SDL_Log("cannot show the screen: %s", error.c_str());
@@ -258,10 +249,7 @@ std::chrono::microseconds SdlFrontEnd::timeToNextFrame() const
 {
     if (!m_presenter || m_presenter->waitsForRefresh())
         return {};
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= m_nextFrame)
-        return {};
-    return std::chrono::microseconds((m_nextFrame - now) * 1'000'000 / SDL_GetPerformanceFrequency() + 1);
+    return m_frameClock.timeToNextFrame();
 }
 
 bool SdlFrontEnd::handleWindowKey(const SDL_Event& event)
@@ -363,7 +351,7 @@ PumpResult SdlFrontEnd::pump(int waitMilliseconds)
         user::setClock(SDL_GetTicks());
     // The host lost the picture (uncovered, resized): it comes back whole
     // from the mirror, without waiting for the session to draw.
-    if (m_windowStale && m_presenter && m_nextFrame != 0) {
+    if (m_windowStale && m_presenter && m_frameClock.running()) {
         m_windowStale = false;
         show({ m_mirror->bounds() });
     }

@@ -5,6 +5,7 @@
 // between the window and the whole monitor and is not passed on.
 #pragma once
 
+#include "desktop/frontend/FrameClock.h"
 #include "desktop/frontend/FrontEnd.h"
 #include "desktop/frontend/ScreenMirror.h"
 #include "desktop/frontend/SdlPresenter.h"
@@ -77,8 +78,7 @@ private:
     std::optional<ScreenMirror> m_mirror;
     ScreenPlacement m_placement;
     ClockSource m_clock = ClockSource::Virtual;
-    uint64_t m_refreshTicks = 0; // performance counter ticks between refreshes of the display
-    uint64_t m_nextFrame = 0; // performance counter when the next frame is due; 0 before the first
+    FrameClock m_frameClock;
     bool m_closed = false;
     bool m_windowStale = false; // the window lost its picture and shows it again whole
     std::set<UINT> m_keysDown; // pressed as keys, so released as keys

@@ -5,10 +5,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <poll.h>
@@ -28,6 +30,46 @@ namespace {
     {
         std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
         return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+    }
+
+    double modeRate(const XRRModeInfo& mode)
+    {
+        double lines = double(mode.vTotal);
+        if (mode.modeFlags & RR_DoubleScan)
+            lines *= 2;
+        if (mode.modeFlags & RR_Interlace)
+            lines /= 2;
+        return mode.hTotal && lines > 0 ? double(mode.dotClock) / (double(mode.hTotal) * lines) : 0;
+    }
+
+    // The refresh rate of the monitor that shows the screen's top left
+    // corner, as XRandR knows it; 0 where the server does not say.
+    double monitorRefreshRate(Display* display)
+    {
+        int event = 0;
+        int failure = 0;
+        int major = 0;
+        int minor = 0;
+        if (!XRRQueryExtension(display, &event, &failure) || !XRRQueryVersion(display, &major, &minor)
+            || (major == 1 && minor < 3))
+            return 0;
+        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        if (!resources)
+            return 0;
+        double rate = 0;
+        for (int i = 0; i < resources->ncrtc && rate == 0; ++i) {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+            if (!crtc)
+                continue;
+            bool atTheCorner = crtc->mode != 0 && crtc->x == 0 && crtc->y == 0;
+            for (int m = 0; atTheCorner && m < resources->nmode; ++m) {
+                if (resources->modes[m].id == crtc->mode)
+                    rate = modeRate(resources->modes[m]);
+            }
+            XRRFreeCrtcInfo(crtc);
+        }
+        XRRFreeScreenResources(resources);
+        return rate;
     }
 
     std::string whyNoDisplay()
@@ -98,15 +140,6 @@ namespace {
         default:
             return std::nullopt;
         }
-    }
-
-    bool inside(const std::vector<gdi::IntRect>& rects, int x, int y)
-    {
-        for (const gdi::IntRect& rect : rects) {
-            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
-                return true;
-        }
-        return false;
     }
 
 }
@@ -199,6 +232,7 @@ bool OverlayFrontEnd::open(bool realTime, std::string& error)
     m_catcher = XCreateWindow(m_display, root, 0, 0, unsigned(m_width), unsigned(m_height), 0, 0, InputOnly,
         CopyFromParent, CWOverrideRedirect | CWEventMask, &catching);
 
+    m_frameClock.setRefreshRate(monitorRefreshRate(m_display));
     m_mirror.emplace(m_width, m_height);
     m_real.assign(size_t(m_width) * m_height, 0);
     m_out.assign(size_t(m_width) * m_height, 0);
@@ -282,36 +316,46 @@ void OverlayFrontEnd::updateInputShape()
             XUnmapWindow(m_display, m_catcher);
         m_catching = capture;
     }
-    std::vector<gdi::IntRect> shape = ownWindows();
-    if (m_inputShapeSet && shape == m_inputShape)
+    if (m_inputShapeSet && m_own == m_inputShape)
         return;
     std::vector<XRectangle> rects;
-    for (const gdi::IntRect& area : shape)
+    for (const gdi::IntRect& area : m_own)
         rects.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
             (unsigned short)area.height() });
     XShapeCombineRectangles(
         m_display, m_window, ShapeInput, 0, 0, rects.data(), int(rects.size()), ShapeSet, Unsorted);
-    m_inputShape = std::move(shape);
+    m_inputShape = m_own;
     m_inputShapeSet = true;
 }
 
 // Makes the window's pixels of `area`; while shaped, the runs of each row
-// that the session shows join `runs`.
-void OverlayFrontEnd::showArea(
-    const gdi::IntRect& area, const std::vector<gdi::IntRect>& own, std::vector<XRectangle>& runs)
+// that the session shows join `runs`. The session shows its own windows
+// whole, and elsewhere what differs from the host's pixels below.
+void OverlayFrontEnd::showArea(const gdi::IntRect& area, std::vector<XRectangle>& runs)
 {
+    std::vector<uint8_t>& session = m_rowShows;
+    session.assign(size_t(area.width()) + 1, 0); // the last stays 0 and ends the row's last run
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* shown = m_mirror->pixelAt(area.left, y);
         const uint32_t* real = &m_real[size_t(y) * m_width + area.left];
         uint32_t* out = &m_out[size_t(y) * m_width + area.left];
+        for (int i = 0; i < area.width(); ++i)
+            session[size_t(i)] = shown[i] != real[i];
+        for (const gdi::IntRect& window : m_own) {
+            gdi::IntRect span = window.intersected({ area.left, y, area.right, y + 1 });
+            if (!span.isEmpty())
+                std::fill(session.begin() + (span.left - area.left), session.begin() + (span.right - area.left), 1);
+        }
+        if (m_look == OverlayLook::Shaped)
+            std::copy_n(shown, area.width(), out);
+        else
+            for (int i = 0; i < area.width(); ++i)
+                out[i] = session[size_t(i)] ? (shown[i] | 0xFF000000u) : 0;
         int runStart = -1;
         for (int i = 0; i <= area.width(); ++i) {
-            bool session = i < area.width() && (shown[i] != real[i] || inside(own, area.left + i, y));
-            if (i < area.width())
-                out[i] = m_look == OverlayLook::Shaped ? shown[i] : session ? (shown[i] | 0xFF000000u) : 0;
-            if (session && runStart < 0)
+            if (session[size_t(i)] && runStart < 0)
                 runStart = i;
-            if (!session && runStart >= 0) {
+            if (!session[size_t(i)] && runStart >= 0) {
                 runs.push_back({ short(area.left + runStart), short(y), (unsigned short)(i - runStart), 1 });
                 runStart = -1;
             }
@@ -319,19 +363,33 @@ void OverlayFrontEnd::showArea(
     }
 }
 
-// Only the frame's areas of the shape change, to what shows of them. The
-// shape is set in one request: a shape cut away and put back would
-// uncover the host's windows for a moment, which then count as drawn.
+// Only the frame's areas of the shape change, to what shows of them, and
+// only what changes is sent: what no longer shows is taken away and what
+// newly shows is added. The two never overlap, so what shows before and
+// after is never cut away and put back, which would uncover the host's
+// windows for a moment and have them count as drawn.
 void OverlayFrontEnd::reshape(std::vector<XRectangle>& areas, std::vector<XRectangle>& runs)
 {
     Region changed = XCreateRegion();
     for (XRectangle& area : areas)
         XUnionRectWithRegion(&area, changed, changed);
-    XSubtractRegion(m_shape, changed, m_shape);
-    XDestroyRegion(changed);
+    Region after = XCreateRegion();
     for (XRectangle& run : runs)
-        XUnionRectWithRegion(&run, m_shape, m_shape);
-    XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, m_shape, ShapeSet);
+        XUnionRectWithRegion(&run, after, after);
+    Region before = XCreateRegion();
+    XIntersectRegion(m_shape, changed, before);
+    Region gone = XCreateRegion();
+    XSubtractRegion(before, after, gone);
+    Region added = XCreateRegion();
+    XSubtractRegion(after, before, added);
+    if (!XEmptyRegion(gone))
+        XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, gone, ShapeSubtract);
+    if (!XEmptyRegion(added))
+        XShapeCombineRegion(m_display, m_window, ShapeBounding, 0, 0, added, ShapeUnion);
+    XSubtractRegion(m_shape, gone, m_shape);
+    XUnionRegion(m_shape, added, m_shape);
+    for (Region region : { changed, after, before, gone, added })
+        XDestroyRegion(region);
 }
 
 XImage* OverlayFrontEnd::windowImage()
@@ -340,26 +398,53 @@ XImage* OverlayFrontEnd::windowImage()
         unsigned(m_width), unsigned(m_height), 32, m_width * 4);
 }
 
+void OverlayFrontEnd::putPixels(const std::vector<gdi::IntRect>& areas)
+{
+    XImage* picture = windowImage();
+    for (const gdi::IntRect& area : areas)
+        XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
+            unsigned(area.width()), unsigned(area.height()));
+    picture->data = nullptr; // the pixels are ours
+    XDestroyImage(picture);
+}
+
 void OverlayFrontEnd::present(const Frame& frame)
 {
-    m_mirror->update(frame, ScreenMirror::CursorDrawing::Host);
-    std::vector<gdi::IntRect> own = ownWindows();
-    XImage* picture = windowImage();
+    m_mirror->update(frame, CursorDrawing::Host);
+    // The session's windows change only with its picture.
+    m_own = ownWindows();
     std::vector<XRectangle> areas;
     std::vector<XRectangle> runs;
     for (const gdi::IntRect& area : frame.damage) {
-        showArea(area, own, runs);
-        XPutImage(m_display, m_window, m_gc, picture, area.left, area.top, area.left, area.top,
-            unsigned(area.width()), unsigned(area.height()));
+        showArea(area, runs);
         areas.push_back({ short(area.left), short(area.top), (unsigned short)area.width(),
             (unsigned short)area.height() });
     }
-    picture->data = nullptr; // the pixels are ours
-    XDestroyImage(picture);
+    // The shape changes first, so that the pixels land where it shows
+    // now rather than being cut away; what it newly shows the server
+    // reports exposed, and these pixels cover that already.
     if (m_look == OverlayLook::Shaped)
         reshape(areas, runs);
+    m_framePut = { frame.damage, NextRequest(m_display) };
+    putPixels(frame.damage);
     updateInputShape();
     XFlush(m_display);
+    m_frameClock.frameShown();
+    m_inputForDueFrame.reset();
+}
+
+// Exposed before the last frame's pixels went out, inside them.
+bool OverlayFrontEnd::putSince(const XExposeEvent& exposed) const
+{
+    gdi::IntRect area { exposed.x, exposed.y, exposed.x + exposed.width, exposed.y + exposed.height };
+    return exposed.serial < m_framePut.serial
+        && std::any_of(m_framePut.areas.begin(), m_framePut.areas.end(),
+            [&](const gdi::IntRect& put) { return put.intersected(area) == area; });
+}
+
+std::chrono::microseconds OverlayFrontEnd::timeToNextFrame() const
+{
+    return m_frameClock.timeToNextFrame();
 }
 
 const uint32_t* OverlayFrontEnd::realPixels(const gdi::IntRect& area)
@@ -446,14 +531,11 @@ void OverlayFrontEnd::handle(XEvent& event, PumpResult& result)
     case DestroyNotify:
         m_damages.erase(event.xdestroywindow.window);
         return;
-    case Expose: {
-        XImage* picture = windowImage();
-        XPutImage(m_display, m_window, m_gc, picture, event.xexpose.x, event.xexpose.y, event.xexpose.x,
-            event.xexpose.y, unsigned(event.xexpose.width), unsigned(event.xexpose.height));
-        picture->data = nullptr;
-        XDestroyImage(picture);
+    case Expose:
+        if (!putSince(event.xexpose))
+            putPixels({ { event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                event.xexpose.y + event.xexpose.height } });
         return;
-    }
     case MotionNotify:
         user::injectMouseMove(event.xmotion.x_root, event.xmotion.y_root);
         break;
@@ -496,11 +578,19 @@ void OverlayFrontEnd::handle(XEvent& event, PumpResult& result)
 PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
 {
     PumpResult result = PumpResult::Nothing;
-    if (waitMilliseconds > 0 && !XPending(m_display)) {
+    if (waitMilliseconds == 0 && showsInputFirst())
+        return result;
+    // Events are taken until the connection holds no more. The first look
+    // may find only those that came in while requests went out, so the
+    // connection is read again whenever the queue runs dry, rather than
+    // asked again for each event.
+    int queued = XEventsQueued(m_display, QueuedAfterFlush);
+    if (queued == 0 && waitMilliseconds > 0) {
         pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
-        poll(&connection, 1, waitMilliseconds);
+        if (poll(&connection, 1, waitMilliseconds) > 0)
+            queued = XEventsQueued(m_display, QueuedAfterReading);
     }
-    while (XPending(m_display)) {
+    for (; queued > 0; queued = XEventsQueued(m_display, QueuedAfterReading)) {
         XEvent event;
         XNextEvent(m_display, &event);
         handle(event, result);
@@ -511,7 +601,19 @@ PumpResult OverlayFrontEnd::pump(int waitMilliseconds)
         user::setClock(hostClock());
     updateInputShape();
     XFlush(m_display);
+    if (result == PumpResult::Input && m_frameClock.timeToNextFrame().count() == 0)
+        m_inputForDueFrame = std::chrono::steady_clock::now();
     return result;
+}
+
+// Input taken while a frame is due goes into that frame before more is
+// read: reading again would take a move or two more, at the price of a
+// system call and another turn of every program's messages, and delay
+// the frame. Should no frame come of it, reading goes on after a refresh.
+bool OverlayFrontEnd::showsInputFirst() const
+{
+    return m_inputForDueFrame && m_frameClock.timeToNextFrame().count() == 0
+        && std::chrono::steady_clock::now() - *m_inputForDueFrame < m_frameClock.refreshInterval();
 }
 
 }

@@ -8,6 +8,7 @@
 // capture (pen mode); elsewhere it goes to the host's programs.
 #pragma once
 
+#include "desktop/frontend/FrameClock.h"
 #include "desktop/frontend/FrontEnd.h"
 #include "desktop/frontend/ScreenMirror.h"
 #include "desktop/overlay/HostPixels.h"
@@ -44,6 +45,7 @@ public:
     bool open(bool realTime, std::string& error);
 
     void present(const Frame& frame) override;
+    std::chrono::microseconds timeToNextFrame() const override;
     PumpResult pump(int waitMilliseconds) override;
 
     const uint32_t* realPixels(const gdi::IntRect& area) override;
@@ -59,6 +61,7 @@ private:
     // The host's buttons held down on the pointer, as a mask of X's.
     unsigned heldButtons();
     void sendHostClicks();
+    bool showsInputFirst() const;
     explicit OverlayFrontEnd(Display* display);
     void handle(XEvent& event, PumpResult& result);
     bool ours(Window window) const { return window == m_window || window == m_catcher; }
@@ -70,7 +73,9 @@ private:
     void reshape(std::vector<XRectangle>& areas, std::vector<XRectangle>& runs);
     // An image over the window's pixels, which stay ours.
     XImage* windowImage();
-    void showArea(const gdi::IntRect& area, const std::vector<gdi::IntRect>& own, std::vector<XRectangle>& runs);
+    void putPixels(const std::vector<gdi::IntRect>& areas);
+    bool putSince(const XExposeEvent& exposed) const;
+    void showArea(const gdi::IntRect& area, std::vector<XRectangle>& runs);
 
     Display* m_display;
     int m_width = 0;
@@ -85,11 +90,20 @@ private:
     Region m_shape = nullptr; // the bounding shape while shaped: where the session shows
     int m_damageEvent = 0;
     bool m_realTime = false;
+    FrameClock m_frameClock; // at the monitor's refresh
+    std::optional<std::chrono::steady_clock::time_point> m_inputForDueFrame; // when input was taken for it
     std::unique_ptr<HostPixels> m_host;
     std::optional<ScreenMirror> m_mirror;
     std::vector<uint32_t> m_real; // the host's pixels as the stand-in last painted them
     std::vector<uint32_t> m_out; // the window's pixels
     std::map<Window, unsigned long> m_damages; // watched host windows and their damage objects
+    std::vector<gdi::IntRect> m_own; // the session's windows on the monitor, as the last frame showed them
+    std::vector<uint8_t> m_rowShows; // for each pixel of a row of an area: whether the session shows it
+    struct PutAreas {
+        std::vector<gdi::IntRect> areas;
+        unsigned long serial = 0; // the request that put the first of them
+    };
+    PutAreas m_framePut; // the last frame's
     std::vector<gdi::IntRect> m_inputShape;
     bool m_inputShapeSet = false;
     std::vector<unsigned> m_hostClicks; // X button numbers waiting for the user's own click to end

@@ -99,6 +99,21 @@ namespace {
         EXPECT_EQ(frame.damage, expected);
     }
 
+    TEST_F(FrontEnd, ACursorTheHostDrawsCostsNoArea)
+    {
+        FrameCollector frames(Width, Height, CursorDrawing::Host);
+        HeadlessFrontEnd frontEnd;
+        presentChanges(frames, frontEnd);
+        user::injectMouseMove(100, 70);
+        user::runUntilIdle();
+        frames.collect();
+        EXPECT_FALSE(frames.hasChanges());
+        fill({ 60, 40, 64, 44 }, BLACK_BRUSH);
+        presentChanges(frames, frontEnd);
+        EXPECT_EQ(frontEnd.lastFrame().damage, (std::vector<gdi::IntRect> { { 60, 40, 64, 44 } }));
+        EXPECT_EQ(frontEnd.lastFrame().cursor.x, 100);
+    }
+
     TEST_F(FrontEnd, TheMirrorReadsBackOnlyTheFramesAreasWithTheCursorDrawnIn)
     {
         FrameCollector frames(Width, Height);

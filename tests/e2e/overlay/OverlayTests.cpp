@@ -3,12 +3,14 @@
 // it with clicks passing through outside pen mode, pen and marker ink
 // over its pixels, the eraser and clearing bringing them back, the page
 // buttons paging it, a save holding its pixels with the ink, and the
-// mouse handed back after pen mode; without and with a compositing
-// manager. The session is driven through xdotool as a user drives it and
+// mouse handed back after pen mode; the whiteboard covering it and
+// coming off it; a cut-out of its pixels and a print of the screen, both
+// with the ink; without and with a compositing manager. The session is driven through xdotool as a user drives it and
 // the screen read back from the X server.
 #include "tests/e2e/OrvenProcess.h"
 #include "tests/e2e/XvfbDisplay.h"
 #include "tests/program/capture/BitmapReader.h"
+#include "tests/support/ToolOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,7 @@ namespace {
     // The presenter's pages, as it paints them.
     constexpr uint32_t Pages[] = { 0x2040C0, 0x20A040, 0xC08020, 0x802080 };
     constexpr uint32_t Red = 0xFF0000;
+    constexpr uint32_t White = 0xFFFFFF;
 
     // Where the strips' buttons are (the pen-mode strip with every button).
     struct Point {
@@ -49,7 +52,10 @@ namespace {
     constexpr Point MarkerButton { 50, 12 };
     constexpr Point EraserButton { 73, 12 };
     constexpr Point ClearButton { 142, 12 };
+    constexpr Point WhiteboardButton { 165, 12 };
     constexpr Point SaveButton { 188, 12 };
+    constexpr Point PrintButton { 211, 12 };
+    constexpr Point CutOutButton { 234, 12 };
     constexpr Point ForwardButton { 258, 12 };
     constexpr Point BackButton { 281, 12 };
 
@@ -107,11 +113,23 @@ namespace {
         void startSession()
         {
             m_session = std::make_unique<OrvenProcess>(
-                std::vector<std::string> { "--overlay", "--windir", (m_dir / "windows").string(), "--script", "-" },
+                std::vector<std::string> { "--overlay", "--windir", (m_dir / "windows").string(), "--spool",
+                    (m_dir / "prints").string(), "--script", "-" },
                 m_dir.string(),
                 EnvironmentChanges { { "DISPLAY", m_display->name() },
                     { "XDG_RUNTIME_DIR", (m_dir / "run").string() } });
             m_session->write("start orven\n");
+        }
+
+        // A session in pen mode with a line of ink at 100 to 200, 100.
+        void startInPenModeWithInk()
+        {
+            startSession();
+            ASSERT_TRUE(eventually([&] { return pixel(20, 12) != Pages[0]; })) << "the strip did not show";
+            click(PenButton);
+            settle();
+            stroke(100, 200, 100);
+            ASSERT_TRUE(eventually([&] { return pixel(150, 100) == Red; }));
         }
 
         // What the monitor shows at x, y, as 0xRRGGBB.
@@ -199,6 +217,55 @@ namespace {
             return depth;
         }
 
+        // The session's state dump, once it is written.
+        std::optional<JsonValue> state()
+        {
+            fs::path file = m_dir / "state.json";
+            fs::remove(file);
+            m_session->write("dump " + file.string() + "\n");
+            if (!eventually([&] { return fs::exists(file); }))
+                return std::nullopt;
+            return readDump(file);
+        }
+        // The centre of the button reading `text` in the session's window
+        // titled `title`, once the window shows it.
+        std::optional<Point> buttonOf(const std::string& title, const std::string& text)
+        {
+            std::optional<Point> found;
+            eventually([&] {
+                std::optional<JsonValue> dump = state();
+                const JsonValue* window = dump ? windowTitled(*dump, title) : nullptr;
+                if (!window || !(*window)["visible"].asBool())
+                    return false;
+                for (const auto& child : (*window)["children"].asArray()) {
+                    std::vector<int64_t> rect = integersOf(child["rect"]);
+                    if (child["text"].asString() == text && rect.size() == 4)
+                        found = Point { int(rect[0] + rect[2]) / 2, int(rect[1] + rect[3]) / 2 };
+                }
+                return found.has_value();
+            });
+            return found;
+        }
+        void clickButton(const std::string& title, const std::string& text)
+        {
+            std::optional<Point> button = buttonOf(title, text);
+            ASSERT_TRUE(button) << "no button " << text << " in " << title;
+            click(*button);
+        }
+
+        // The colour printed for the screen's pixel x, y on the file
+        // printer's page (A4 at 300 dpi, the 640 x 480 screen 1984 pixels
+        // wide at 248, 248), read back by Poppler.
+        static std::optional<uint32_t> printedPixel(const std::string& pdf, int x, int y)
+        {
+            auto toPage = [](int screen) { return std::to_string(248 + (screen * 1984 + 992) / MonitorWidth); };
+            std::optional<std::string> ppm = testsupport::runTool(
+                { "pdftoppm", "-r", "300", "-x", toPage(x), "-y", toPage(y), "-W", "1", "-H", "1", pdf });
+            std::optional<testsupport::PpmImage> image
+                = ppm ? testsupport::PpmImage::parse(std::move(*ppm)) : std::nullopt;
+            return image ? std::optional(image->at(0, 0)) : std::nullopt;
+        }
+
         std::string clicks()
         {
             std::ifstream file(m_dir / "clicks.log");
@@ -284,6 +351,81 @@ namespace {
         click({ 320, 300 });
         EXPECT_TRUE(eventually([&] { return pixel(320, 240) == Pages[2]; }));
         EXPECT_EQ(clicks(), "left 2\nleft 3\nright 2\nleft 3\n");
+    }
+
+    TEST_P(Overlay, TheWhiteboardCoversThePresenterAndComesOffIt)
+    {
+        startInPenModeWithInk();
+        if (HasFatalFailure())
+            return;
+
+        // It covers the presenter below the strip, the ink before it gone.
+        click(WhiteboardButton);
+        EXPECT_TRUE(eventually([&] { return pixel(320, 240) == White && pixel(150, 100) == White; }))
+            << std::hex << pixel(320, 240);
+        stroke(100, 200, 300);
+        EXPECT_TRUE(eventually([&] { return pixel(150, 300) == Red; }));
+
+        // Clearing takes it away with its ink: the presenter's page again.
+        click(ClearButton);
+        EXPECT_TRUE(eventually([&] { return pixel(320, 240) == Pages[0] && pixel(150, 300) == Pages[0]; }))
+            << std::hex << pixel(320, 240);
+
+        // So does leaving pen mode, which hands the mouse back.
+        click(WhiteboardButton);
+        ASSERT_TRUE(eventually([&] { return pixel(320, 240) == White; }));
+        click(LeaveButton);
+        EXPECT_TRUE(eventually([&] { return pixel(320, 240) == Pages[0]; }));
+        settle();
+        click({ 320, 300 });
+        EXPECT_TRUE(eventually([&] { return pixel(320, 240) == Pages[1]; }));
+        EXPECT_EQ(clicks(), "left 2\n");
+    }
+
+    TEST_P(Overlay, CutsOutAndPrintsThePresentersPixelsWithTheInk)
+    {
+        startInPenModeWithInk();
+        if (HasFatalFailure())
+            return;
+
+        // A region dragged over the ink, saved from the cut-out dialog.
+        click(CutOutButton);
+        ASSERT_TRUE(eventually([&] { return pixel(20, 12) == Pages[0]; })) << "the strip did not give way";
+        xdotool({ "mousemove", "90", "80", "mousedown", "1" });
+        for (int step = 1; step <= 5; ++step)
+            xdotool({ "mousemove", std::to_string(90 + 26 * step), std::to_string(80 + 16 * step) });
+        xdotool({ "mouseup", "1" });
+        clickButton("切り取り画面の処理", "保存");
+        ASSERT_TRUE(buttonOf("名前を付けて保存", "OK"));
+        xdotool({ "type", "cut" });
+        xdotool({ "key", "Return" });
+        std::optional<orventest::RgbPicture> cut;
+        ASSERT_TRUE(eventually([&] {
+            return fs::exists(m_dir / "cut.BMP")
+                && (cut = orventest::readWithImageMagick((m_dir / "cut.BMP").string())).has_value();
+        }));
+        EXPECT_GE(cut->width, 120);
+        EXPECT_GE(cut->height, 70);
+        EXPECT_EQ(cut->at(60, 20), Red); // the ink at 150, 100
+        EXPECT_EQ(cut->at(20, 60), Pages[0]);
+        clickButton("切り取り画面の処理", "終了");
+        // The presenter shows again where the dialog stood, without the ink.
+        ASSERT_TRUE(eventually([&] { return pixel(150, 100) == Pages[0] && pixel(300, 200) == Pages[0]; }));
+
+        // The whole screen printed to the file printer, with new ink.
+        stroke(100, 200, 400);
+        ASSERT_TRUE(eventually([&] { return pixel(150, 400) == Red; }));
+        click(PrintButton);
+        clickButton("印刷", "OK");
+        std::string pdf;
+        ASSERT_TRUE(eventually([&] {
+            std::optional<JsonValue> dump = state();
+            if (dump && (*dump)["printed"].size() > 0)
+                pdf = (*dump)["printed"][size_t(0)]["file"].asString();
+            return !pdf.empty();
+        })) << "nothing was printed";
+        EXPECT_EQ(printedPixel(pdf, 150, 400), Red);
+        EXPECT_EQ(printedPixel(pdf, 320, 240), Pages[0]);
     }
 
     INSTANTIATE_TEST_SUITE_P(Compositing, Overlay, ::testing::Values(Compositing::Without, Compositing::With),
