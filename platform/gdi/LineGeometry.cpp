@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace gdi {
 
@@ -258,11 +259,75 @@ namespace {
 
 }
 
+namespace {
+
+    // A capsule's pixels depend only on its move and width, and moving its
+    // start by whole pixels moves them alike. A stroke repeats the same few
+    // short moves, so their spans are worked out once per thread, relative
+    // to the start, and kept in a table indexed by move and width.
+    struct SpanShape {
+        static constexpr int MaxRows = 64;
+        int64_t dx = 0, dy = 0, width = -1;
+        int32_t top = 0;
+        int rows = 0;
+        RowSpan spans[MaxRows];
+    };
+
+    constexpr int ShapeIndexBits = 7;
+    // Starts this far from the origin keep every moved column within 32 bits.
+    constexpr int64_t KeptStartLimit = int64_t(1) << 30;
+
+    SpanShape& shapeSlot(int64_t dx, int64_t dy, int64_t width)
+    {
+        thread_local std::unique_ptr<SpanShape[]> shapes;
+        if (!shapes)
+            shapes = std::make_unique<SpanShape[]>(size_t(1) << ShapeIndexBits);
+        const uint64_t hash = uint64_t(dx) * 0x9E3779B97F4A7C15u ^ uint64_t(dy) * 0xC2B2AE3D27D4EB4Fu
+            ^ uint64_t(width) * 0x165667B19E3779F9u;
+        return shapes[hash >> (64 - ShapeIndexBits)];
+    }
+
+}
+
+bool Capsule::keptRowSpans(int32_t top, int count, RowSpan* out) const
+{
+    if (!m_discChords || std::llabs(m_ax) >= 2 * KeptStartLimit || std::llabs(m_ay) >= 2 * KeptStartLimit
+        || std::llabs(m_dx) >= 2 * SpanShape::MaxRows || std::llabs(m_dy) >= 2 * SpanShape::MaxRows)
+        return false;
+    SpanShape& shape = shapeSlot(m_dx, m_dy, m_radius);
+    if (shape.dx != m_dx || shape.dy != m_dy || shape.width != m_radius) {
+        const Capsule moved({ 0, 0 }, { int32_t(m_dx / 2), int32_t(m_dy / 2) }, int(m_radius));
+        const IntRect bounds = moved.bounds();
+        if (bounds.height() > SpanShape::MaxRows)
+            return false;
+        moved.computeRowSpans(bounds.top, bounds.height(), shape.spans);
+        shape.dx = m_dx;
+        shape.dy = m_dy;
+        shape.width = m_radius;
+        shape.top = bounds.top;
+        shape.rows = bounds.height();
+    }
+    const int32_t startX = int32_t(m_ax / 2);
+    const int64_t first = int64_t(top) - m_ay / 2 - shape.top;
+    for (int i = 0; i < count; ++i) {
+        const int64_t row = first + i;
+        const RowSpan* span = row >= 0 && row < shape.rows ? &shape.spans[row] : nullptr;
+        out[i] = span && !span->isEmpty() ? RowSpan { span->left + startX, span->right + startX } : RowSpan { 0, -1 };
+    }
+    return true;
+}
+
+void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
+{
+    if (!keptRowSpans(top, count, out))
+        computeRowSpans(top, count, out);
+}
+
 // Between the ends: 0 <= (p - a) . d <= |d|^2 and |(p - a) x d| <= crossLimit,
 // both linear in px on one row; a row down adds 2 to py. The capsule is
 // convex, so each row is one interval: the union of what both discs and the
 // band hold of it.
-void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
+void Capsule::computeRowSpans(int32_t top, int count, RowSpan* out) const
 {
     int64_t py = centre(top);
     const int64_t ry = py - m_ay;
