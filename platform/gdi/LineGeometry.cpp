@@ -257,34 +257,44 @@ namespace {
         int64_t widthQuotient = 0, widthRemainder = 0;
     };
 
-}
-
-namespace {
-
     // A capsule's pixels depend only on its move and width, and moving its
     // start by whole pixels moves them alike. A stroke repeats the same few
     // short moves, so their spans are worked out once per thread, relative
     // to the start, and kept in a table indexed by move and width.
     struct SpanShape {
-        static constexpr int MaxRows = 64;
+        static constexpr int MaxRows = 48;
         int64_t dx = 0, dy = 0, width = -1;
         int32_t top = 0;
         int rows = 0;
         RowSpan spans[MaxRows];
     };
 
-    constexpr int ShapeIndexBits = 7;
+    // Sets of a few shapes each, so that the moves of one stroke seldom push each other out.
+    struct ShapeSet {
+        static constexpr int Ways = 4;
+        SpanShape ways[Ways];
+        int nextVictim = 0;
+    };
+    constexpr int ShapeSetBits = 6;
     // Starts this far from the origin keep every moved column within 32 bits.
     constexpr int64_t KeptStartLimit = int64_t(1) << 30;
 
+    // The kept shape of this move and width, or the one to be replaced by it.
     SpanShape& shapeSlot(int64_t dx, int64_t dy, int64_t width)
     {
-        thread_local std::unique_ptr<SpanShape[]> shapes;
-        if (!shapes)
-            shapes = std::make_unique<SpanShape[]>(size_t(1) << ShapeIndexBits);
+        thread_local std::unique_ptr<ShapeSet[]> sets;
+        if (!sets)
+            sets = std::make_unique<ShapeSet[]>(size_t(1) << ShapeSetBits);
         const uint64_t hash = uint64_t(dx) * 0x9E3779B97F4A7C15u ^ uint64_t(dy) * 0xC2B2AE3D27D4EB4Fu
             ^ uint64_t(width) * 0x165667B19E3779F9u;
-        return shapes[hash >> (64 - ShapeIndexBits)];
+        ShapeSet& set = sets[hash >> (64 - ShapeSetBits)];
+        for (SpanShape& shape : set.ways) {
+            if (shape.dx == dx && shape.dy == dy && shape.width == width)
+                return shape;
+        }
+        SpanShape& victim = set.ways[set.nextVictim];
+        set.nextVictim = (set.nextVictim + 1) % ShapeSet::Ways;
+        return victim;
     }
 
 }
