@@ -137,7 +137,6 @@ Capsule::Capsule(IntPoint from, IntPoint to, int width)
     , m_dy(m_by - m_ay)
     , m_length2(m_dx * m_dx + m_dy * m_dy)
     , m_radius(width)
-    , m_crossLimit(isqrt(__int128(m_radius) * m_radius * m_length2))
     , m_offset(width % 2 == 0 ? 1 : 0)
     , m_discChords(discChordsOf(width))
 {
@@ -343,7 +342,9 @@ void Capsule::computeRowSpans(int32_t top, int count, RowSpan* out) const
     const int64_t ry = py - m_ay;
     const bool band = m_length2 != 0;
     RowConstraint along(m_dx, ry * m_dy - m_ax * m_dx, 2 * m_dy, 0, m_length2);
-    RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -m_crossLimit, m_crossLimit);
+    // The largest |cross product| of a point inside the band.
+    const int64_t crossLimit = isqrt(__int128(m_radius) * m_radius * m_length2);
+    RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -crossLimit, crossLimit);
     for (int i = 0; i < count; ++i, py += 2, along.advance(), across.advance()) {
         int64_t low = INT64_MAX, high = INT64_MIN;
         const int64_t startDistance = py > m_ay ? py - m_ay : m_ay - py;

@@ -63,8 +63,6 @@ private:
     int64_t m_dx, m_dy;
     int64_t m_length2;
     int64_t m_radius; // doubled half width, that is the width
-    // The largest |cross product| of a point inside the band: isqrt(radius^2 * length^2).
-    int64_t m_crossLimit;
     int m_offset;
     const int32_t* m_discChords; // none for pens too wide to keep a table of
 };
