@@ -10,7 +10,11 @@
 #include <map>
 #include <memory>
 
+AfxTaskState* afx::detail::g_lastState = nullptr;
+
 namespace {
+
+using afx::detail::g_lastState;
 
 struct StateDeleter {
     void operator()(AfxTaskState* state) const
@@ -31,10 +35,6 @@ uint32_t runningTaskId()
     kernel::Task* task = kernel::currentTask();
     return task ? task->id : 0;
 }
-
-// The record asked for last: nearly every question comes from the task
-// that runs now, many times over for each message.
-AfxTaskState* g_lastState = nullptr;
 
 AfxTaskState* findState(uint32_t taskId)
 {
@@ -62,12 +62,8 @@ AfxTaskState& stateOf(uint32_t taskId)
 
 }
 
-AfxTaskState& AfxGetTaskState()
+AfxTaskState& afx::detail::taskStateOfRunningTask()
 {
-    // The record asked for last belongs to a task that ran, so a match
-    // with the running task's id needs no look-up of the task.
-    if (g_lastState && g_lastState->taskId != 0 && g_lastState->taskId == kernel::runningTaskId())
-        return *g_lastState;
     return stateOf(runningTaskId());
 }
 

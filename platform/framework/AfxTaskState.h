@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/framework/AfxDefs.h"
+#include "platform/kernel/Module.h"
 
 #include <cstdint>
 #include <set>
@@ -49,9 +50,24 @@ struct AfxTaskState {
     std::string frameClassName;
 };
 
+namespace afx::detail {
+// The record asked for last: nearly every question comes from the task
+// that runs now, many times over for each message.
+extern AfxTaskState* g_lastState;
+AfxTaskState& taskStateOfRunningTask();
+}
+
 // The record of the task that runs now (kernel::currentTask), created on
 // first use; outside any task, the record of task 0.
-AfxTaskState& AfxGetTaskState();
+inline AfxTaskState& AfxGetTaskState()
+{
+    // The record asked for last belongs to a task that ran, so a match
+    // with the running task's id needs no look-up of the task.
+    AfxTaskState* last = afx::detail::g_lastState;
+    if (last && last->taskId != 0 && last->taskId == kernel::runningTaskId())
+        return *last;
+    return afx::detail::taskStateOfRunningTask();
+}
 // The record of a task, or NULL when it has none.
 AfxTaskState* AfxFindTaskState(uint32_t taskId);
 // The record of the task that created the window, else of the running task.

@@ -48,11 +48,6 @@ namespace {
 
 }
 
-DeviceContext* lookupDC(HDC dc)
-{
-    return lookup<DeviceContext>(dc);
-}
-
 namespace {
     // Never destroyed: contexts still in the handle table are deleted at exit.
     std::vector<void*>& recycledContexts()

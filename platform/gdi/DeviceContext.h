@@ -128,7 +128,11 @@ private:
     std::vector<DCState> m_saved;
 };
 
-DeviceContext* lookupDC(HDC dc);
+// Every call on a context passes here, so it is inline.
+inline DeviceContext* lookupDC(HDC dc)
+{
+    return lookup<DeviceContext>(dc);
+}
 HBITMAP createBitmapOf(int width, int height, PixelFormat format);
 
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace gdi {
 
@@ -136,7 +137,6 @@ Capsule::Capsule(IntPoint from, IntPoint to, int width)
     , m_dy(m_by - m_ay)
     , m_length2(m_dx * m_dx + m_dy * m_dy)
     , m_radius(width)
-    , m_crossLimit(isqrt(__int128(m_radius) * m_radius * m_length2))
     , m_offset(width % 2 == 0 ? 1 : 0)
     , m_discChords(discChordsOf(width))
 {
@@ -256,19 +256,95 @@ namespace {
         int64_t widthQuotient = 0, widthRemainder = 0;
     };
 
+    // A capsule's pixels depend only on its move and width, and moving its
+    // start by whole pixels moves them alike. A stroke repeats the same few
+    // short moves, so their spans are worked out once per thread, relative
+    // to the start, and kept in a table indexed by move and width.
+    struct SpanShape {
+        static constexpr int MaxRows = 48;
+        int64_t dx = 0, dy = 0, width = -1;
+        int32_t top = 0;
+        int rows = 0;
+        RowSpan spans[MaxRows];
+    };
+
+    // Sets of a few shapes each, so that the moves of one stroke seldom push each other out.
+    struct ShapeSet {
+        static constexpr int Ways = 4;
+        SpanShape ways[Ways];
+        int nextVictim = 0;
+    };
+    constexpr int ShapeSetBits = 6;
+    // Starts this far from the origin keep every moved column within 32 bits.
+    constexpr int64_t KeptStartLimit = int64_t(1) << 30;
+
+    // The kept shape of this move and width, or the one to be replaced by it.
+    SpanShape& shapeSlot(int64_t dx, int64_t dy, int64_t width)
+    {
+        thread_local std::unique_ptr<ShapeSet[]> sets;
+        if (!sets)
+            sets = std::make_unique<ShapeSet[]>(size_t(1) << ShapeSetBits);
+        const uint64_t hash = uint64_t(dx) * 0x9E3779B97F4A7C15u ^ uint64_t(dy) * 0xC2B2AE3D27D4EB4Fu
+            ^ uint64_t(width) * 0x165667B19E3779F9u;
+        ShapeSet& set = sets[hash >> (64 - ShapeSetBits)];
+        for (SpanShape& shape : set.ways) {
+            if (shape.dx == dx && shape.dy == dy && shape.width == width)
+                return shape;
+        }
+        SpanShape& victim = set.ways[set.nextVictim];
+        set.nextVictim = (set.nextVictim + 1) % ShapeSet::Ways;
+        return victim;
+    }
+
+}
+
+bool Capsule::keptRowSpans(int32_t top, int count, RowSpan* out) const
+{
+    if (!m_discChords || std::llabs(m_ax) >= 2 * KeptStartLimit || std::llabs(m_ay) >= 2 * KeptStartLimit
+        || std::llabs(m_dx) >= 2 * SpanShape::MaxRows || std::llabs(m_dy) >= 2 * SpanShape::MaxRows)
+        return false;
+    SpanShape& shape = shapeSlot(m_dx, m_dy, m_radius);
+    if (shape.dx != m_dx || shape.dy != m_dy || shape.width != m_radius) {
+        const Capsule moved({ 0, 0 }, { int32_t(m_dx / 2), int32_t(m_dy / 2) }, int(m_radius));
+        const IntRect bounds = moved.bounds();
+        if (bounds.height() > SpanShape::MaxRows)
+            return false;
+        moved.computeRowSpans(bounds.top, bounds.height(), shape.spans);
+        shape.dx = m_dx;
+        shape.dy = m_dy;
+        shape.width = m_radius;
+        shape.top = bounds.top;
+        shape.rows = bounds.height();
+    }
+    const int32_t startX = int32_t(m_ax / 2);
+    const int64_t first = int64_t(top) - m_ay / 2 - shape.top;
+    for (int i = 0; i < count; ++i) {
+        const int64_t row = first + i;
+        const RowSpan* span = row >= 0 && row < shape.rows ? &shape.spans[row] : nullptr;
+        out[i] = span && !span->isEmpty() ? RowSpan { span->left + startX, span->right + startX } : RowSpan { 0, -1 };
+    }
+    return true;
+}
+
+void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
+{
+    if (!keptRowSpans(top, count, out))
+        computeRowSpans(top, count, out);
 }
 
 // Between the ends: 0 <= (p - a) . d <= |d|^2 and |(p - a) x d| <= crossLimit,
 // both linear in px on one row; a row down adds 2 to py. The capsule is
 // convex, so each row is one interval: the union of what both discs and the
 // band hold of it.
-void Capsule::rowSpans(int32_t top, int count, RowSpan* out) const
+void Capsule::computeRowSpans(int32_t top, int count, RowSpan* out) const
 {
     int64_t py = centre(top);
     const int64_t ry = py - m_ay;
     const bool band = m_length2 != 0;
     RowConstraint along(m_dx, ry * m_dy - m_ax * m_dx, 2 * m_dy, 0, m_length2);
-    RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -m_crossLimit, m_crossLimit);
+    // The largest |cross product| of a point inside the band.
+    const int64_t crossLimit = isqrt(__int128(m_radius) * m_radius * m_length2);
+    RowConstraint across(m_dy, -m_ax * m_dy - ry * m_dx, -2 * m_dx, -crossLimit, crossLimit);
     for (int i = 0; i < count; ++i, py += 2, along.advance(), across.advance()) {
         int64_t low = INT64_MAX, high = INT64_MIN;
         const int64_t startDistance = py > m_ay ? py - m_ay : m_ay - py;

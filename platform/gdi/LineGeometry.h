@@ -54,13 +54,15 @@ private:
     int64_t centre(int32_t pixel) const { return 2 * int64_t(pixel) + m_offset; }
     // Half the chord of an end disc at a doubled distance from its centre, at most the radius.
     int64_t discChord(int64_t distance) const;
+    void computeRowSpans(int32_t top, int count, RowSpan* out) const;
+    // The spans of a capsule of the same move and width, worked out once and
+    // kept, moved to this one's start; false when they are not kept.
+    bool keptRowSpans(int32_t top, int count, RowSpan* out) const;
 
     int64_t m_ax, m_ay, m_bx, m_by;
     int64_t m_dx, m_dy;
     int64_t m_length2;
     int64_t m_radius; // doubled half width, that is the width
-    // The largest |cross product| of a point inside the band: isqrt(radius^2 * length^2).
-    int64_t m_crossLimit;
     int m_offset;
     const int32_t* m_discChords; // none for pens too wide to keep a table of
 };

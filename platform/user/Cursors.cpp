@@ -11,12 +11,6 @@ namespace user {
 using kernel::HandleKind;
 using kernel::HandleTable;
 
-Cursors& Cursors::the()
-{
-    static Cursors cursors;
-    return cursors;
-}
-
 bool Cursors::resourceId(LPCSTR name, WORD& id)
 {
     if (!name)

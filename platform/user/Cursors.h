@@ -27,7 +27,12 @@ public:
 
 class Cursors {
 public:
-    static Cursors& the();
+    // Asked on every message, so it is inline.
+    static Cursors& the()
+    {
+        static Cursors cursors;
+        return cursors;
+    }
 
     HCURSOR loadCursor(HINSTANCE instance, LPCSTR name);
     HICON loadIcon(HINSTANCE instance, LPCSTR name);

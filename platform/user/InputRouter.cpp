@@ -69,12 +69,6 @@ namespace {
 
 }
 
-InputRouter& InputRouter::the()
-{
-    static InputRouter router;
-    return router;
-}
-
 void InputRouter::reset()
 {
     m_keys.fill(0);

@@ -24,7 +24,12 @@ struct InputEvent {
 
 class InputRouter {
 public:
-    static InputRouter& the();
+    // Asked on every message, so it is inline.
+    static InputRouter& the()
+    {
+        static InputRouter router;
+        return router;
+    }
 
     // The message an event makes, after what the system sends on the way
     // (WM_NCHITTEST, WM_MOUSEACTIVATE and activation, WM_SETCURSOR,

@@ -33,12 +33,6 @@ namespace {
 
 }
 
-MessageQueue& MessageQueue::the()
-{
-    static MessageQueue queue;
-    return queue;
-}
-
 void MessageQueue::reset()
 {
     m_posted.clear();

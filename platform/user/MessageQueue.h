@@ -15,7 +15,12 @@ namespace user {
 
 class MessageQueue {
 public:
-    static MessageQueue& the();
+    // Asked on every message and every look at the clock, so it is inline.
+    static MessageQueue& the()
+    {
+        static MessageQueue queue;
+        return queue;
+    }
 
     void post(const MSG& message);
     void postInput(const InputEvent& event);

@@ -82,12 +82,6 @@ size_t Window::zIndex() const
     return parent->children.size();
 }
 
-Window* windowFromHandle(HWND handle)
-{
-    auto* object = kernel::HandleTable::the().get<WindowHandle>(handle, kernel::HandleKind::Window);
-    return object ? object->window.get() : nullptr;
-}
-
 std::shared_ptr<Window> sharedWindow(HWND handle)
 {
     auto* object = kernel::HandleTable::the().get<WindowHandle>(handle, kernel::HandleKind::Window);

@@ -103,7 +103,12 @@ public:
 };
 
 // The live window behind a handle, or null for a stale or foreign one.
-Window* windowFromHandle(HWND handle);
+// Every call on a window passes here, so it is inline.
+inline Window* windowFromHandle(HWND handle)
+{
+    auto* object = kernel::HandleTable::the().get<WindowHandle>(handle, kernel::HandleKind::Window);
+    return object ? object->window.get() : nullptr;
+}
 std::shared_ptr<Window> sharedWindow(HWND handle);
 
 }

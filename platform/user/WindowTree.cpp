@@ -6,12 +6,6 @@
 
 namespace user {
 
-WindowTree& WindowTree::the()
-{
-    static WindowTree tree;
-    return tree;
-}
-
 void WindowTree::reset()
 {
     m_desktop.reset();

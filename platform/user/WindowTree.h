@@ -16,7 +16,12 @@ enum class ChildClipping { ByStyle, Always, Never };
 
 class WindowTree {
 public:
-    static WindowTree& the();
+    // Asked on every message, so it is inline.
+    static WindowTree& the()
+    {
+        static WindowTree tree;
+        return tree;
+    }
 
     Window* desktop() const { return m_desktop.get(); }
     void setDesktop(std::shared_ptr<Window> desktop) { m_desktop = std::move(desktop); }

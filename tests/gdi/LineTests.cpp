@@ -209,5 +209,36 @@ namespace {
         }
     }
 
+    // The spans of a short move are kept and moved to each start: capsules of every short move, at
+    // starts on both sides of the origin and far from it, asked for again and again, agree with the
+    // exact test on every row around them.
+    TEST(Capsule, KeptSpansOfAMoveAgreeWithTheExactPredicateAtEveryStart)
+    {
+        const POINT starts[] = { { 0, 0 }, { -7, 5 }, { 30000, -29000 } };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int width : { 2, 3, 20 }) {
+                for (int dy = -9; dy <= 9; ++dy) {
+                    for (int dx = -9; dx <= 9; ++dx) {
+                        for (POINT start : starts) {
+                            Capsule capsule({ start.x, start.y }, { start.x + dx, start.y + dy }, width);
+                            const IntRect bounds = capsule.bounds();
+                            const IntRect around { bounds.left - 2, bounds.top - 2, bounds.right + 2, bounds.bottom + 2 };
+                            RowSpan spans[64];
+                            ASSERT_LE(around.height(), 64);
+                            capsule.rowSpans(around.top, around.height(), spans);
+                            for (int y = around.top; y < around.bottom; ++y) {
+                                const RowSpan& span = spans[y - around.top];
+                                for (int x = around.left; x < around.right; ++x)
+                                    ASSERT_EQ(capsule.contains(x, y), x >= span.left && x <= span.right)
+                                        << x << "," << y << " from " << start.x << "," << start.y << " move " << dx
+                                        << "," << dy << " w" << width;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
 }
 }
