@@ -6,6 +6,7 @@
 #include "platform/framework/CPen.h"
 #include "platform/framework/CRgn.h"
 #include "platform/framework/HandleMaps.h"
+#include "platform/gdi/StockObjects.h"
 #include "platform/kernel/HandleTable.h"
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
@@ -76,9 +77,22 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
     afx::HandleMaps& maps = afx::mapsOf(AfxGetTaskState());
     if (CGdiObject* object = maps.objects.permanent(hObject))
         return object;
+    if (CGdiObject* object = maps.stockObjects.find(hObject)) {
+        // A cleared table may have handed the value to another object since.
+        const kernel::HandleKind kind = gdi::stockObjectKind(hObject);
+        if (kind != kernel::HandleKind::None && object->GetRuntimeClass() == wrapperClassFor(kind)) {
+            object->m_hObject = hObject;
+            return object;
+        }
+    }
     if (CGdiObject* object = maps.objects.temporary(hObject))
         return object;
     kernel::HandleKind kind = kindOf(hObject);
+    if (kind != kernel::HandleKind::None && gdi::stockObjectKind(hObject) == kind) {
+        CGdiObject* object = maps.stockObjects.add(hObject, wrapperFor(kind));
+        object->m_hObject = hObject;
+        return object;
+    }
     const CRuntimeClass* wanted = wrapperClassFor(kind);
     CGdiObject* object = maps.objects.reuseTemporary(
         hObject, [&](const CGdiObject& spare) { return spare.GetRuntimeClass() == wanted; });
@@ -86,6 +100,26 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
         object = maps.objects.addTemporary(hObject, wrapperFor(kind));
     object->m_hObject = hObject;
     return object;
+}
+
+afx::StockWrappers::~StockWrappers()
+{
+    for (auto& entry : m_entries)
+        entry.second->m_hObject = nullptr;
+}
+
+CGdiObject* afx::StockWrappers::add(HGDIOBJ handle, std::unique_ptr<CGdiObject> wrapper)
+{
+    CGdiObject* result = wrapper.get();
+    for (auto& entry : m_entries) {
+        if (entry.first == handle) {
+            entry.second->m_hObject = nullptr;
+            entry.second = std::move(wrapper);
+            return result;
+        }
+    }
+    m_entries.emplace_back(handle, std::move(wrapper));
+    return result;
 }
 
 void PASCAL CGdiObject::DeleteTempMap()

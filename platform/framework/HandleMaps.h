@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -113,10 +114,36 @@ private:
     std::vector<typename TemporaryMap::node_type> m_spareTemporaries;
 };
 
+// Wrappers of the session's stock objects, lent for the task's whole life
+// rather than till idle time: SelectObject hands back the stock pen for
+// every line drawn on a fresh context. The caller checks that a handle
+// still names a stock object before it trusts the wrapper found.
+class StockWrappers {
+public:
+    StockWrappers() = default;
+    StockWrappers(const StockWrappers&) = delete;
+    StockWrappers& operator=(const StockWrappers&) = delete;
+    // Lets go of the handles without deleting them.
+    ~StockWrappers();
+
+    CGdiObject* find(HGDIOBJ handle) const
+    {
+        for (const auto& entry : m_entries)
+            if (entry.first == handle)
+                return entry.second.get();
+        return nullptr;
+    }
+    CGdiObject* add(HGDIOBJ handle, std::unique_ptr<CGdiObject> wrapper);
+
+private:
+    std::vector<std::pair<HGDIOBJ, std::unique_ptr<CGdiObject>>> m_entries;
+};
+
 struct HandleMaps {
     HandleMap<HWND, CWnd> windows;
     HandleMap<HDC, CDC> dcs;
     HandleMap<HGDIOBJ, CGdiObject> objects;
+    StockWrappers stockObjects;
 };
 
 inline HandleMaps& mapsOf(AfxTaskState& state)

@@ -20,18 +20,7 @@ LogicalPalette::LogicalPalette(std::vector<PALETTEENTRY> entries)
 
 GdiObject* lookupSelectable(HGDIOBJ object)
 {
-    uint32_t value = kernel::HandleTable::valueOf(object);
-    HandleKind kind = handles().kindOf(value);
-    switch (kind) {
-    case HandleKind::Pen:
-    case HandleKind::Brush:
-    case HandleKind::Font:
-    case HandleKind::Bitmap:
-    case HandleKind::Palette:
-        return static_cast<GdiObject*>(handles().lookup(value, kind));
-    default:
-        return nullptr;
-    }
+    return lookupSelectable(object, kindOfHandle(object));
 }
 
 }

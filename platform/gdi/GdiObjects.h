@@ -120,6 +120,21 @@ inline HandleKind kindOfHandle(const void* handle)
 
 GdiObject* lookupSelectable(HGDIOBJ object);
 
+// The object of a handle whose kind the caller has looked up already.
+inline GdiObject* lookupSelectable(HGDIOBJ object, HandleKind kind)
+{
+    switch (kind) {
+    case HandleKind::Pen:
+    case HandleKind::Brush:
+    case HandleKind::Font:
+    case HandleKind::Bitmap:
+    case HandleKind::Palette:
+        return static_cast<GdiObject*>(handles().lookup(kernel::HandleTable::valueOf(object), kind));
+    default:
+        return nullptr;
+    }
+}
+
 template<class H, class T> H addHandle(std::unique_ptr<T> object)
 {
     uint32_t value = handles().add(T::Kind, std::move(object));

@@ -105,6 +105,13 @@ void ensureStockObjects()
         stock.bitmap = addStock(std::make_unique<Bitmap>(Surface::create(1, 1, PixelFormat::Mono1)));
 }
 
+kernel::HandleKind stockObjectKind(HGDIOBJ object)
+{
+    const HandleKind kind = kindOfHandle(object);
+    const GdiObject* found = lookupSelectable(object, kind);
+    return found && found->isStock() ? kind : HandleKind::None;
+}
+
 HGDIOBJ stockObject(int index)
 {
     if (index < 0 || index >= StockCount)

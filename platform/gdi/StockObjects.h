@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/HandleTable.h"
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ namespace gdi {
 void ensureStockObjects();
 HGDIOBJ stockObject(int index);
 HBITMAP defaultBitmap();
+// The kind of the stock object a handle names now; None for any other.
+kernel::HandleKind stockObjectKind(HGDIOBJ object);
 
 // The handle values a new context starts with, made if need be.
 struct InitialSelections {
