@@ -112,6 +112,10 @@ DeviceContext::~DeviceContext()
 
 void DeviceContext::releaseSelections(const DCState& state)
 {
+    // Most contexts end holding what they started with: nothing to count.
+    if (state.pen == m_stock.pen && state.brush == m_stock.brush && state.font == m_stock.font
+        && state.palette == m_stock.palette && (!state.bitmap || state.bitmap == m_stock.bitmap))
+        return;
     const std::pair<uint32_t, HandleKind> slots[]
         = { { state.pen, HandleKind::Pen }, { state.brush, HandleKind::Brush }, { state.font, HandleKind::Font },
               { state.palette, HandleKind::Palette }, { state.bitmap, HandleKind::Bitmap } };
