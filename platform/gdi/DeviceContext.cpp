@@ -100,8 +100,8 @@ HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
     state.brush = initial.brush;
     state.font = initial.font;
     state.palette = initial.palette;
+    // The stock defaults need no selection counts, so there is nothing to adopt.
     state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
-    raw->adoptSelections(state);
     return HandleTable::handleOf<HDC>(value);
 }
 
