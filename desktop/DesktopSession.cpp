@@ -32,9 +32,10 @@ namespace {
     // shown and no input comes: its clock, a hand-over and a stop are
     // looked at between.
     constexpr int IdleWaitMs = 250;
-    // How often a later start's hand-over is looked for: soon enough for
-    // a person, rarely enough to cost nothing while drawing.
-    constexpr int ListenerPollMs = 50;
+    // How often a later start's hand-over and the clipboard helper's answer
+    // are looked for: soon enough for a person, rarely enough to cost
+    // nothing while drawing.
+    constexpr int HostPollMs = 50;
 
     volatile std::sig_atomic_t stopSignal = 0;
 
@@ -320,16 +321,8 @@ bool DesktopSession::onIdle()
     }
     if (input == PumpResult::Closed)
         return endSession();
-    if (m_listener && listenerDue()) {
-        for (int starts = m_listener->poll(); starts > 0; --starts) {
-            m_programStarted = true;
-            startOrven(ProgramRegistry::the());
-        }
-        if (user::sessionEnding())
-            return false;
-    }
-    if (m_hostClipboard)
-        m_hostClipboard->tend();
+    if (hostPollDue() && !pollHost())
+        return false;
     if (m_starting)
         m_starting->onIdle(ProgramRegistry::the());
     if (m_player)
@@ -339,12 +332,29 @@ bool DesktopSession::onIdle()
     return true;
 }
 
-bool DesktopSession::listenerDue()
+// Second starts waiting on the listener, and the host clipboard's helper;
+// false when a start ended the session.
+bool DesktopSession::pollHost()
+{
+    if (m_listener) {
+        for (int starts = m_listener->poll(); starts > 0; --starts) {
+            m_programStarted = true;
+            startOrven(ProgramRegistry::the());
+        }
+        if (user::sessionEnding())
+            return false;
+    }
+    if (m_hostClipboard)
+        m_hostClipboard->tend();
+    return true;
+}
+
+bool DesktopSession::hostPollDue()
 {
     auto now = std::chrono::steady_clock::now();
-    if (now < m_nextListenerPoll)
+    if (now < m_nextHostPoll)
         return false;
-    m_nextListenerPoll = now + std::chrono::milliseconds(ListenerPollMs);
+    m_nextHostPoll = now + std::chrono::milliseconds(HostPollMs);
     return true;
 }
 

@@ -44,7 +44,8 @@ private:
     bool windowed() const { return !m_options.headless; }
 
     bool onIdle();
-    bool listenerDue();
+    bool hostPollDue();
+    bool pollHost();
     // Hands the front end what changed, when there is something and the
     // host can show it.
     // What changed on the screen and the cursor, as one frame to show.
@@ -77,7 +78,7 @@ private:
     std::vector<script::PrinterCommand> m_printers;
     int m_width = 0;
     int m_height = 0;
-    std::chrono::steady_clock::time_point m_nextListenerPoll {};
+    std::chrono::steady_clock::time_point m_nextHostPoll {};
     bool m_desktopStarted = false;
     bool m_programStarted = false;
     uint32_t m_standInTask = 0; // the host's screen in an overlay session, which ends with it
