@@ -117,7 +117,22 @@ HWND CDialog::ownerWindow() const
     }
     while (owner && (::GetWindowLong(owner, GWL_STYLE) & WS_CHILD) && ::GetParent(owner))
         owner = ::GetParent(owner);
-    return owner && ::IsWindow(owner) ? owner : nullptr;
+    if (!owner || !::IsWindow(owner))
+        return nullptr;
+    return m_pParentWnd ? owner : activePopupOf(owner);
+}
+
+// Without a parent the main window's active popup (a modal dialog of it)
+// owns the new dialog, so that it is disabled while the new one runs and
+// cannot be ended under it.
+HWND CDialog::activePopupOf(HWND owner)
+{
+    HWND active = ::GetActiveWindow();
+    for (HWND window = active; window; window = ::GetWindow(window, GW_OWNER)) {
+        if (window == owner)
+            return active;
+    }
+    return owner;
 }
 
 int CDialog::DoModal()

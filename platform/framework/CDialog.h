@@ -52,6 +52,7 @@ protected:
     // The window that owns the dialog: the parent given, or the main
     // window; always a top-level one.
     HWND ownerWindow() const;
+    static HWND activePopupOf(HWND owner);
 
     LPCSTR m_lpDialogTemplate = nullptr;
     UINT m_nIDHelp = 0;

@@ -783,10 +783,14 @@ TEST_F(SaveRegion, CancelledWritesNothingAndTheDialogStaysWithItsPicture)
         [] { pressButton(dialog().m_hWnd, "保存"); },
         [] {
             EXPECT_EQ(activeTitle(), "名前を付けて保存");
+            // The save dialog is the cut-out dialog's, which waits under it.
+            EXPECT_EQ(::GetWindow(::GetActiveWindow(), GW_OWNER), dialog().m_hWnd);
+            EXPECT_FALSE(::IsWindowEnabled(dialog().m_hWnd));
             key(VK_ESCAPE);
         },
         [&] {
             CCutoutDlg& dlg = dialog();
+            EXPECT_TRUE(::IsWindowEnabled(dlg.m_hWnd));
             EXPECT_NE(dlg.m_hDIB, nullptr);
             EXPECT_TRUE(std::filesystem::is_empty(m_dir)) << "nothing written";
             pressButton(dlg.m_hWnd, "終了");
