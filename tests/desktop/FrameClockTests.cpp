@@ -10,16 +10,18 @@ namespace {
 
     TEST(FrameClock, AFrameIsDueAtOnceThenOneRefreshLaterAndAgainAtOnceAfterAnIdleSpell)
     {
-        FrameClock clock(100);
+        // A slow rate, so that a loaded machine's pauses between the steps
+        // stay well inside one refresh.
+        FrameClock clock(2);
         EXPECT_EQ(clock.timeToNextFrame(), 0us);
         EXPECT_FALSE(clock.running());
 
         clock.frameShown();
         EXPECT_TRUE(clock.running());
         EXPECT_GT(clock.timeToNextFrame(), 0us);
-        EXPECT_LE(clock.timeToNextFrame(), 10001us);
+        EXPECT_LE(clock.timeToNextFrame(), 500001us);
 
-        std::this_thread::sleep_for(30ms);
+        std::this_thread::sleep_for(600ms);
         EXPECT_EQ(clock.timeToNextFrame(), 0us);
         clock.frameShown(); // the clock starts anew from here
         EXPECT_GT(clock.timeToNextFrame(), 0us);
