@@ -1,5 +1,6 @@
 #include "platform/framework/AfxTaskState.h"
 
+#include "platform/framework/AttachedWindows.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CGdiObject.h"
 #include "platform/framework/CWnd.h"
@@ -95,6 +96,7 @@ void AfxReleaseTaskState(uint32_t taskId)
         ::DeleteObject(state.hDlgBkBrush);
     if (g_lastState == &state)
         g_lastState = nullptr;
+    afx::AttachedWindows::the().forgetTask(state);
     map.erase(it);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/framework/CWnd.h"
 
+#include "platform/framework/AttachedWindows.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CDataExchange.h"
@@ -32,8 +33,34 @@ namespace {
 // window is attached to it, before that window's first message.
 CWnd* g_pWndInit = nullptr;
 
-// The message being handled by the innermost framework handler.
-MSG g_currentMessage {};
+// The message being handled by the innermost framework handler, which
+// lives on callWndProc's stack while it runs; none outside every handler.
+const MSG g_noMessage {};
+const MSG* g_currentMessage = &g_noMessage;
+
+// A message being handled: the task's handlers are on the stack, and the
+// message is the current one until the handler returns or throws.
+class Handling {
+public:
+    Handling(AfxTaskState& state, const MSG& message)
+        : m_state(state)
+        , m_outer(g_currentMessage)
+    {
+        ++m_state.nDispatchDepth;
+        g_currentMessage = &message;
+    }
+    ~Handling()
+    {
+        g_currentMessage = m_outer;
+        --m_state.nDispatchDepth;
+    }
+    Handling(const Handling&) = delete;
+    Handling& operator=(const Handling&) = delete;
+
+private:
+    AfxTaskState& m_state;
+    const MSG* m_outer;
+};
 
 void onWindowCreated(HWND hWnd)
 {
@@ -107,6 +134,9 @@ public:
 
 CWnd* attachedIn(AfxTaskState& state, HWND hWnd)
 {
+    const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd);
+    if (known && known->state == &state)
+        return known->wnd;
     return afx::mapsOf(state).windows.permanent(hWnd);
 }
 
@@ -180,6 +210,7 @@ BOOL CWnd::Attach(HWND hWndNew)
     m_nMapTask = state.taskId;
     m_bAttached = true;
     afx::mapsOf(state).windows.setPermanent(hWndNew, this);
+    afx::AttachedWindows::the().forgetWindow(hWndNew);
     return TRUE;
 }
 
@@ -191,6 +222,7 @@ HWND CWnd::Detach()
     if (m_bAttached) {
         if (AfxTaskState* state = AfxFindTaskState(m_nMapTask))
             afx::mapsOf(*state).windows.removePermanent(hWnd, this);
+        afx::AttachedWindows::the().forgetWindow(hWnd);
         m_bAttached = false;
     }
     m_hWnd = nullptr;
@@ -226,6 +258,25 @@ HWND CWnd::UnsubclassWindow()
     return Detach();
 }
 
+namespace {
+
+// AfxWndProc for a window not remembered: its task's record is looked up
+// and, when that record's map holds the window's object, remembered.
+[[gnu::noinline]] LRESULT wndProcOfUnknown(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    AfxTaskState& state = AfxTaskStateOfWindow(hWnd);
+    CWnd* wnd = afx::mapsOf(state).windows.permanent(hWnd);
+    if (wnd && state.taskId != 0 && state.taskId == user::windowTask(hWnd))
+        afx::AttachedWindows::the().remember(hWnd, state, wnd);
+    if (!wnd)
+        wnd = attachedIn(AfxGetTaskState(), hWnd);
+    if (!wnd)
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    return afx::callWndProc(state, wnd, hWnd, message, wParam, lParam);
+}
+
+}
+
 void CWnd::finishNcDestroy()
 {
     CWinApp* app = AfxGetApp();
@@ -240,13 +291,9 @@ void CWnd::finishNcDestroy()
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    AfxTaskState& state = AfxTaskStateOfWindow(hWnd);
-    CWnd* wnd = attachedIn(state, hWnd);
-    if (!wnd)
-        wnd = attachedIn(AfxGetTaskState(), hWnd);
-    if (!wnd)
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    return afx::callWndProc(state, wnd, hWnd, message, wParam, lParam);
+    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
+        return afx::callWndProc(*known->state, known->wnd, hWnd, message, wParam, lParam);
+    return wndProcOfUnknown(hWnd, message, wParam, lParam);
 }
 
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -256,9 +303,8 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
 
 LRESULT afx::callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ++state.nDispatchDepth;
-    MSG saved = g_currentMessage;
-    g_currentMessage = MSG { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
+    const MSG msg { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
+    Handling handling(state, msg);
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // A derived handler that did not pass WM_NCDESTROY on still gets
@@ -266,14 +312,12 @@ LRESULT afx::callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message
         if (CWnd* still = AfxFindAttachedWindow(hWnd))
             still->finishNcDestroy();
     }
-    g_currentMessage = saved;
-    --state.nDispatchDepth;
     return result;
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage()
 {
-    return &g_currentMessage;
+    return g_currentMessage;
 }
 
 LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
@@ -902,7 +946,7 @@ void CWnd::PostNcDestroy()
 
 LRESULT CWnd::Default()
 {
-    const MSG& msg = g_currentMessage;
+    const MSG& msg = *g_currentMessage;
     return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 

@@ -186,7 +186,7 @@ public:
     // Passes the message being handled on to the default handling.
     LRESULT Default();
 
-    // The message being handled by the innermost handler.
+    // The message being handled by the innermost handler, while it runs.
     static const MSG* PASCAL GetCurrentMessage();
 
 protected:
