@@ -68,6 +68,8 @@ size_t answerSlot(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
 {
     const AFX_MSGMAP* map = GetMessageMap();
+    if (map && map->windowMessages.answers(nMessage))
+        return map->windowMessages.entryFor(nMessage);
     MessageEntryAnswer& answer = t_answers[answerSlot(map, nMessage, nCode, nID)];
     if (answer.map == map && answer.message == nMessage && answer.code == nCode && answer.id == nID)
         return answer.entry;

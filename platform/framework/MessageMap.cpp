@@ -6,6 +6,31 @@
 
 namespace afx {
 
+WindowMessageIndex::WindowMessageIndex(const AFX_MSGMAP* (*pfnGetBaseMap)(), const AFX_MSGMAP_ENTRY* lpEntries)
+{
+    // The chain is walked as a search walks it, so the first entry that
+    // names a message is the one kept.
+    bool complete = add(lpEntries);
+    for (const AFX_MSGMAP* map = pfnGetBaseMap ? pfnGetBaseMap() : nullptr; map && complete;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        complete = add(map->lpEntries);
+    m_bMade = complete;
+}
+
+bool WindowMessageIndex::add(const AFX_MSGMAP_ENTRY* entries)
+{
+    for (const AFX_MSGMAP_ENTRY* entry = entries; entry->pfn; ++entry) {
+        UINT message = entry->nMessage;
+        if (message >= WM_USER || message == WM_COMMAND || m_slots[message])
+            continue;
+        if (m_nEntries == MaxEntries)
+            return false;
+        m_entries[m_nEntries++] = entry;
+        m_slots[message] = static_cast<uint8_t>(m_nEntries);
+    }
+    return true;
+}
+
 namespace {
 
     HWND windowOf(uintptr_t value)

@@ -40,9 +40,46 @@ struct AFX_MSGMAP_ENTRY {
     AFX_PMSGTHUNK pfn; // NULL ends the table
 };
 
+struct AFX_MSGMAP;
+
+namespace afx {
+
+// Which entry of a map's chain answers each window message below
+// WM_USER: the first one that names it, in the map itself or in its base
+// maps, or none. Every message a window gets asks this, and most have no
+// entry anywhere on the chain. The maps are static tables, so the index
+// made when a map is first asked for holds for the whole run.
+class WindowMessageIndex {
+public:
+    // An index not made: it answers nothing.
+    constexpr WindowMessageIndex() = default;
+    WindowMessageIndex(const AFX_MSGMAP* (*pfnGetBaseMap)(), const AFX_MSGMAP_ENTRY* lpEntries);
+
+    // Commands (WM_COMMAND) are looked up by their code and id instead.
+    bool answers(UINT message) const { return m_bMade && message < WM_USER && message != WM_COMMAND; }
+    // The entry for a message it answers, NULL for none.
+    const AFX_MSGMAP_ENTRY* entryFor(UINT message) const
+    {
+        uint8_t slot = m_slots[message];
+        return slot ? m_entries[slot - 1] : nullptr;
+    }
+
+private:
+    bool add(const AFX_MSGMAP_ENTRY* entries);
+
+    static constexpr size_t MaxEntries = 64; // a longer chain is searched
+    bool m_bMade = false;
+    uint8_t m_slots[WM_USER] {}; // 1 + the place of the message's entry, 0 for none
+    const AFX_MSGMAP_ENTRY* m_entries[MaxEntries] {};
+    size_t m_nEntries = 0;
+};
+
+}
+
 struct AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
+    afx::WindowMessageIndex windowMessages;
 };
 
 // Unpacking of message parameters, shared by every map entry.
@@ -85,7 +122,8 @@ private:
     }                                                                                                                  \
     }                                                                                                                  \
     ;                                                                                                                  \
-    static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0] };                    \
+    static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0],                      \
+        afx::WindowMessageIndex(&TheBaseClass::GetThisMessageMap, &_messageEntries[0]) };                              \
     return &messageMap;                                                                                                \
     }
 

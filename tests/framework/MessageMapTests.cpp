@@ -105,6 +105,21 @@ ON_COMMAND(40010, OnAppCommand)
 ON_COMMAND(40001, OnCommon)
 END_MESSAGE_MAP()
 
+// Searches a frame object's map chain entry by entry, as the maps read.
+class CMapReader : public CDerivedWnd {
+public:
+    const AFX_MSGMAP_ENTRY* searched(UINT message) const
+    {
+        for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+            for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry) {
+                if (entry->nMessage == message)
+                    return entry;
+            }
+        }
+        return nullptr;
+    }
+};
+
 class MessageMapTest : public FrameworkTest {
 protected:
     void SetUp() override
@@ -138,6 +153,40 @@ TEST_F(MessageMapTest, WindowMessagesReachTheMostDerivedEntryThenTheBase)
     releaseAt(30, 25);
     EXPECT_EQ(g_calls, (std::vector<std::string> { "derived down", "base up" }));
     EXPECT_EQ(m_frame->m_ptDown, CPoint(20, 15)); // client coordinates
+}
+
+TEST_F(MessageMapTest, EveryWindowMessageFindsTheFirstEntryOnItsChain)
+{
+    CMapReader reader;
+    int found = 0;
+    for (UINT message = 0; message < WM_USER + 16; ++message) {
+        if (message == WM_COMMAND)
+            continue;
+        const AFX_MSGMAP_ENTRY* entry = reader.FindMessageEntry(message, 0, 0);
+        EXPECT_EQ(entry, reader.searched(message)) << message;
+        found += entry != nullptr;
+    }
+    // The derived map's own, its base's and the framework's entries.
+    EXPECT_GE(found, 5);
+}
+
+// A window whose object lets go of it and another takes it sends its
+// messages to the new one, and to none in between.
+TEST_F(MessageMapTest, AWindowHandedToAnotherObjectSendsItsMessagesThere)
+{
+    CIdleChild first, second;
+    first.m_strName = "first";
+    second.m_strName = "second";
+    ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND hWnd = first.m_hWnd;
+    ::SendMessage(hWnd, WM_IDLEUPDATECMDUI, 1, 0);
+    EXPECT_EQ(first.UnsubclassWindow(), hWnd);
+    ::SendMessage(hWnd, WM_IDLEUPDATECMDUI, 2, 0);
+    ASSERT_TRUE(second.SubclassWindow(hWnd));
+    ::SendMessage(hWnd, WM_IDLEUPDATECMDUI, 3, 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string> { "first 1", "second 3" }));
+    second.DestroyWindow();
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
 }
 
 TEST_F(MessageMapTest, CommandsGoToTheFrameFirstThenTheApplication)
