@@ -65,20 +65,12 @@ size_t answerSlot(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
 
 }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
+const AFX_MSGMAP_ENTRY* CCmdTarget::findAnsweredEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
 {
-    const AFX_MSGMAP* map = GetMessageMap();
-    if (map && map->windowMessages.answers(nMessage))
-        return map->windowMessages.entryFor(nMessage);
     MessageEntryAnswer& answer = t_answers[answerSlot(map, nMessage, nCode, nID)];
     if (answer.map == map && answer.message == nMessage && answer.code == nCode && answer.id == nID)
         return answer.entry;
     return map ? keepAnswer(answer, map, nMessage, nCode, nID) : nullptr;
-}
-
-void CCmdTarget::CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call)
-{
-    pEntry->pfn(this, call);
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -30,9 +30,21 @@ public:
 
     // The first entry of the map chain (this class first) for a message,
     // or for a command with its code and id; NULL when there is none.
-    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const;
+    // Every message a window gets asks this, so it is inline.
+    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
+    {
+        const AFX_MSGMAP* map = GetMessageMap();
+        if (map && map->windowMessages.answers(nMessage))
+            return map->windowMessages.entryFor(nMessage);
+        return findAnsweredEntry(map, nMessage, nCode, nID);
+    }
     // Calls the entry's handler on this object.
-    void CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call);
+    void CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) { pEntry->pfn(this, call); }
+
+private:
+    // The commands and the messages from WM_USER on, whose answers are
+    // kept as they are asked.
+    static const AFX_MSGMAP_ENTRY* findAnsweredEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID);
 
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();

@@ -293,6 +293,23 @@ int CToolBar::HitTest(CPoint point) const
     return -1;
 }
 
+// Every idle round runs it for each element with an update handler.
+inline void CToolBar::updateElement(
+    CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t index, const afx::CommandRoute& route)
+{
+    if (index >= m_elements.size())
+        return;
+    const Element& element = m_elements[index];
+    state.m_nIndex = static_cast<UINT>(index);
+    state.m_nID = element.nID;
+    if (route.hasUpdateHandler) {
+        if (!afx::CommandRoutes::runUpdateHandler(route, pTarget, state) && bDisableIfNoHndler)
+            state.Enable(route.hasHandler);
+    } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
+        state.Enable(route.hasHandler);
+    }
+}
+
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     CToolCmdUI state;
@@ -333,22 +350,6 @@ void CToolBar::updateElements(CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisab
     }
     if (first == 0 && m_nElementChanges == changes)
         m_routes.settle(pTarget, bDisableIfNoHndler, m_nElementChanges, std::move(updated));
-}
-
-void CToolBar::updateElement(
-    CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t index, const afx::CommandRoute& route)
-{
-    if (index >= m_elements.size())
-        return;
-    const Element& element = m_elements[index];
-    state.m_nIndex = static_cast<UINT>(index);
-    state.m_nID = element.nID;
-    if (route.hasUpdateHandler) {
-        if (!afx::CommandRoutes::runUpdateHandler(route, pTarget, state) && bDisableIfNoHndler)
-            state.Enable(route.hasHandler);
-    } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
-        state.Enable(route.hasHandler);
-    }
 }
 
 void CToolBar::DrawElement(CDC* pDC, int nIndex)

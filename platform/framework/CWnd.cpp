@@ -181,9 +181,9 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
     if (!hWnd)
         return nullptr;
     AfxTaskState& state = AfxGetTaskState();
-    afx::HandleMaps& maps = afx::mapsOf(state);
-    if (CWnd* wnd = maps.windows.permanent(hWnd))
+    if (CWnd* wnd = attachedIn(state, hWnd))
         return wnd;
+    afx::HandleMaps& maps = afx::mapsOf(state);
     if (CWnd* wnd = maps.windows.temporary(hWnd))
         return wnd;
     auto wnd = std::make_unique<CWnd>();

@@ -20,22 +20,11 @@ const CommandRoute& CommandRoutes::askRoute(CCmdTarget* target, size_t index, CC
     return route;
 }
 
-BOOL CommandRoutes::runUpdateHandler(const CommandRoute& route, CCmdTarget* target, CCmdUI& state)
+void CommandRoutes::routeOnPast(const CommandRoute& route, CCmdTarget* target, CCmdUI& state)
 {
-    state.m_bEnableChanged = FALSE;
-    state.m_bContinueRouting = FALSE;
-    AFX_MSGCALL call;
-    call.message = WM_COMMAND;
-    call.wParam = MAKELONG(state.m_nID, CN_UPDATE_COMMAND_UI);
-    call.pExtra = &state;
-    route.update.pTarget->CallHandler(route.update.pEntry, call);
-    if (state.m_bContinueRouting) {
-        // The rest of the route, past the stop whose handler just ran.
-        state.m_pRoutedPast = route.update.pTarget;
-        target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
-        state.m_pRoutedPast = nullptr;
-    }
-    return state.m_bEnableChanged;
+    state.m_pRoutedPast = route.update.pTarget;
+    target->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    state.m_pRoutedPast = nullptr;
 }
 
 void CommandRoutes::settle(CCmdTarget* target, BOOL bDisableIfNoHndler, unsigned changes, std::vector<size_t> updated)

@@ -41,8 +41,21 @@ public:
 
     // Runs the update handler of a route that has one, as routing `state`
     // from `target` would, without searching the route again; TRUE when
-    // the handler set the enabled state.
-    static BOOL runUpdateHandler(const CommandRoute& route, CCmdTarget* target, CCmdUI& state);
+    // the handler set the enabled state. Every idle round runs it for each
+    // element with an update handler, so it is inline.
+    static BOOL runUpdateHandler(const CommandRoute& route, CCmdTarget* target, CCmdUI& state)
+    {
+        state.m_bEnableChanged = FALSE;
+        state.m_bContinueRouting = FALSE;
+        AFX_MSGCALL call;
+        call.message = WM_COMMAND;
+        call.wParam = MAKELONG(state.m_nID, CN_UPDATE_COMMAND_UI);
+        call.pExtra = &state;
+        route.update.pTarget->CallHandler(route.update.pEntry, call);
+        if (state.m_bContinueRouting)
+            routeOnPast(route, target, state);
+        return state.m_bEnableChanged;
+    }
 
     // A full pass over the elements for `target` ended with every element
     // showing what its command decides, `changes` being the count of
@@ -58,6 +71,8 @@ public:
 
 private:
     const CommandRoute& askRoute(CCmdTarget* target, size_t index, CCmdUI& state);
+    // The rest of the route, past the stop whose handler asked to go on.
+    static void routeOnPast(const CommandRoute& route, CCmdTarget* target, CCmdUI& state);
 
     CCmdTarget* m_target = nullptr;
     std::vector<CommandRoute> m_routes;
