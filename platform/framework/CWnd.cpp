@@ -132,12 +132,17 @@ public:
     BOOL m_bEnabled = TRUE;
 };
 
-CWnd* attachedIn(AfxTaskState& state, HWND hWnd)
+[[gnu::noinline]] CWnd* attachedInMap(AfxTaskState& state, HWND hWnd)
+{
+    return afx::mapsOf(state).windows.permanent(hWnd);
+}
+
+inline CWnd* attachedIn(AfxTaskState& state, HWND hWnd)
 {
     const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd);
     if (known && known->state == &state)
         return known->wnd;
-    return afx::mapsOf(state).windows.permanent(hWnd);
+    return attachedInMap(state, hWnd);
 }
 
 }
