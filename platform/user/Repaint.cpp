@@ -71,7 +71,7 @@ namespace {
     // An icon that the system draws and whose drawing is due.
     bool iconWaiting(const Window& window)
     {
-        return window.showsClassIcon() && !state(window).frame.isEmpty();
+        return !state(window).frame.isEmpty() && window.showsClassIcon();
     }
 
     bool withinFilter(const Window& window, const Window* filter)
@@ -116,6 +116,33 @@ namespace {
         return may;
     }
 
+    // The window when it waits for WM_PAINT; an icon the system draws is
+    // noted among `icons` instead.
+    Window* paintCandidate(Window& window, const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    {
+        if (iconWaiting(window)) {
+            if (withinFilter(window, filter))
+                icons.push_back(window.shared_from_this());
+            return nullptr;
+        }
+        return needsPaint(window) && withinFilter(window, filter) ? &window : nullptr;
+    }
+
+    // firstToPaint from `window` down, in paint order, up to the first
+    // window found.
+    Window* firstToPaintIn(Window& window, const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    {
+        if (Window* found = paintCandidate(window, filter, icons))
+            return found;
+        if (window.iconic)
+            return nullptr;
+        for (const auto& child : window.children) {
+            if (Window* found = firstToPaintIn(*child, filter, icons))
+                return found;
+        }
+        return nullptr;
+    }
+
     // The first window in paint order that waits for WM_PAINT, and the
     // system-drawn icons due before it.
     Window* firstToPaint(const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
@@ -123,19 +150,11 @@ namespace {
         Window* desktop = WindowTree::the().desktop();
         if (!desktop)
             return nullptr;
-        Window* found = nullptr;
-        auto visit = [&](Window& window) {
-            if (found || !withinFilter(window, filter))
-                return;
-            if (iconWaiting(window))
-                icons.push_back(window.shared_from_this());
-            else if (needsPaint(window))
-                found = &window;
-        };
-        for (const auto& window : desktop->children)
-            WindowTree::walkTree(*window, visit);
-        visit(*desktop);
-        return found;
+        for (const auto& window : desktop->children) {
+            if (Window* found = firstToPaintIn(*window, filter, icons))
+                return found;
+        }
+        return paintCandidate(*desktop, filter, icons);
     }
 
     // The windows in paint order; those outside the tree keep their order
@@ -291,9 +310,11 @@ namespace {
 
     // What of `screenArea` the window shows becomes invalid in it: its
     // client part in the update region, the rest in the frame.
-    void exposeIn(Window& window, const gdi::Region& screenArea, TouchedWindows& touched)
+    void exposeIn(
+        Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
     {
-        if (!window.isShown() || !screenArea.intersects(window.screenRect()))
+        gdi::IntRect whole = window.screenRect();
+        if (whole.intersected(areaBounds).isEmpty() || !window.isShown() || !screenArea.intersects(whole))
             return;
         gdi::Region own
             = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
@@ -311,8 +332,7 @@ namespace {
             }
             own.subtract(client);
         }
-        gdi::IntRect bounds = window.screenRect();
-        own.offset(-bounds.left, -bounds.top);
+        own.offset(-whole.left, -whole.top);
         paint.frame.unite(own);
         noteWaiting(window);
         touched.push_back(window.weak_from_this());
@@ -328,27 +348,31 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
     Window* desktop = WindowTree::the().desktop();
     if (screenArea.isEmpty() || !desktop)
         return;
+    const gdi::IntRect areaBounds = screenArea.bounds();
     gdi::Region uncovered = screenArea;
-    auto expose = [&](Window& window) { exposeIn(window, screenArea, touched); };
+    gdi::IntRect uncoveredBounds = areaBounds;
+    auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
     for (const auto& window : desktop->children) {
         gdi::IntRect covers = window->screenRect();
         // Descendants lie within their top-level window: one apart from the
         // area has nothing in it to expose.
-        if (!window->isShown() || !uncovered.intersects(covers))
+        if (covers.intersected(uncoveredBounds).isEmpty() || !window->isShown() || !uncovered.intersects(covers))
             continue;
         WindowTree::walkTree(*window, expose);
         if (window->isVisibleFlag()) {
             uncovered.subtract(covers);
             if (uncovered.isEmpty())
                 return;
+            uncoveredBounds = uncovered.bounds();
         }
     }
     expose(*desktop);
 }
 
+// Only paint state changes on the way, so the tree is walked as it stands.
 void invalidateWholeTree(Window& window, TouchedWindows& touched)
 {
-    WindowTree::forEachInTree(window, [&](Window& each) {
+    auto invalidate = [&](Window& each) {
         if (!each.isShown())
             return;
         auto& paint = state(each);
@@ -358,8 +382,9 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         }
         paint.frame = wholeFrame(each);
         noteWaiting(each);
-        touched.push_back(sharedWindow(each.handle));
-    });
+        touched.push_back(each.weak_from_this());
+    };
+    WindowTree::walkTree(window, invalidate);
 }
 
 void eraseTouched(const TouchedWindows& touched)
@@ -415,7 +440,7 @@ void paintNow(Window& window)
 bool needsPaint(const Window& window)
 {
     const auto& paint = state(window);
-    return window.isShown() && paintsItself(window) && (!paint.update.isEmpty() || paint.internalPaint);
+    return (!paint.update.isEmpty() || paint.internalPaint) && paintsItself(window) && window.isShown();
 }
 
 void discardUpdates(Window& window)

@@ -169,35 +169,48 @@ namespace {
 
 }
 
+namespace {
+
+    // Takes out of `region` the windows of `list` that are visible, down to
+    // `stop`; `origin` is where their parent's client area lies on the
+    // screen. The region only shrinks, so a window apart from `reach` (its
+    // bounds when the cutting began) cuts nothing and is passed over.
+    void subtractVisible(const std::vector<std::shared_ptr<Window>>& list, const Window* stop, POINT origin,
+        const gdi::IntRect& reach, gdi::Region& region)
+    {
+        for (const auto& each : list) {
+            if (each.get() == stop)
+                return;
+            if (!each->isVisibleFlag())
+                continue;
+            gdi::IntRect onScreen = each->rect.translated(origin.x, origin.y);
+            if (!onScreen.intersected(reach).isEmpty())
+                region.subtract(onScreen);
+        }
+    }
+
+}
+
 // Takes out of `region` (the window's area on the screen) what the
 // window's ancestors, the siblings above them and, by `clipping`, its
 // children hide.
 void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, gdi::Region& region) const
 {
+    const gdi::IntRect reach = region.bounds();
     for (const Window* level = &window; level->parent; level = level->parent) {
         const Window* parent = level->parent;
         if (!parent->isDesktop())
             region.intersect(parent->screenClient());
         bool clipSiblings = parent->isDesktop() || (level->style & WS_CLIPSIBLINGS);
-        if (!clipSiblings)
-            continue;
-        for (const auto& sibling : parent->children) {
-            if (sibling.get() == level)
-                break;
-            if (sibling->isVisibleFlag())
-                region.subtract(sibling->screenRect());
-        }
+        if (clipSiblings && !region.isEmpty())
+            subtractVisible(parent->children, level, parent->clientOriginOnScreen(), reach, region);
         if (region.isEmpty())
             return;
     }
     bool clipChildren = clipping == ChildClipping::Always
         || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
-    if (clipChildren && !window.iconic) {
-        for (const auto& child : window.children) {
-            if (child->isVisibleFlag())
-                region.subtract(child->screenRect());
-        }
-    }
+    if (clipChildren && !window.iconic)
+        subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), reach, region);
 }
 
 gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
