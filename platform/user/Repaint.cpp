@@ -83,18 +83,21 @@ namespace {
     // it last waited for nothing. The loop asks for the next WM_PAINT
     // whenever the queue is empty; when no window here could answer, it has
     // its answer without walking the tree.
-    std::vector<std::weak_ptr<Window>>& waitingWindows()
-    {
-        static std::vector<std::weak_ptr<Window>> windows;
-        return windows;
-    }
+    // The window is reached through `window` for as long as `life` says it
+    // is there, without taking a reference at every look.
+    struct WaitingWindow {
+        Window* window;
+        std::weak_ptr<Window> life;
+    };
+
+    std::vector<WaitingWindow> waitingWindows;
 
     void noteWaiting(Window& window)
     {
         if (state(window).listedAsWaiting)
             return;
         state(window).listedAsWaiting = true;
-        waitingWindows().push_back(window.weak_from_this());
+        waitingWindows.push_back({ &window, window.weak_from_this() });
     }
 
     // Forgets the windows that wait for nothing any more; true when one of
@@ -102,14 +105,15 @@ namespace {
     bool mayPaintSoon(const Window* filter)
     {
         bool may = false;
-        std::erase_if(waitingWindows(), [&](const std::weak_ptr<Window>& entry) {
-            std::shared_ptr<Window> window = entry.lock();
-            if (!window || !waitsForAnything(*window)) {
-                if (window)
-                    state(*window).listedAsWaiting = false;
+        std::erase_if(waitingWindows, [&](const WaitingWindow& entry) {
+            if (entry.life.expired())
+                return true;
+            Window& window = *entry.window;
+            if (!waitsForAnything(window)) {
+                state(window).listedAsWaiting = false;
                 return true;
             }
-            if (withinFilter(*window, filter) && (iconWaiting(*window) || needsPaint(*window)))
+            if (withinFilter(window, filter) && (iconWaiting(window) || needsPaint(window)))
                 may = true;
             return false;
         });
@@ -157,24 +161,51 @@ namespace {
         return paintCandidate(*desktop, filter, icons);
     }
 
+    using SharedWindows = std::vector<std::shared_ptr<Window>>;
+
+    // Moves `window`, when it is among `windows`, to the end of `ordered`.
+    void takeIfListed(Window& window, SharedWindows& windows, SharedWindows& ordered)
+    {
+        auto found
+            = std::find_if(windows.begin(), windows.end(), [&](const auto& each) { return each.get() == &window; });
+        if (found != windows.end())
+            ordered.push_back(std::move(*found));
+    }
+
+    // takeIfListed for `root` and its descendants in paint order, while
+    // `left` of them are still to be found.
+    void takeInPaintOrder(Window& root, SharedWindows& windows, SharedWindows& ordered, size_t& left)
+    {
+        size_t before = ordered.size();
+        takeIfListed(root, windows, ordered);
+        left -= ordered.size() - before;
+        if (root.iconic)
+            return;
+        for (const auto& child : root.children) {
+            if (left == 0)
+                return;
+            takeInPaintOrder(*child, windows, ordered, left);
+        }
+    }
+
     // The windows in paint order; those outside the tree keep their order
-    // after the others.
-    std::vector<std::shared_ptr<Window>> inPaintOrder(std::vector<std::shared_ptr<Window>> windows)
+    // after the others. The desktop comes after every window on it, so the
+    // walk ends once the others are found.
+    SharedWindows inPaintOrder(SharedWindows windows)
     {
         Window* desktop = WindowTree::the().desktop();
         if (windows.size() < 2 || !desktop)
             return windows;
-        std::vector<std::shared_ptr<Window>> ordered;
+        SharedWindows ordered;
         ordered.reserve(windows.size());
-        auto visit = [&](Window& each) {
-            auto found = std::find_if(
-                windows.begin(), windows.end(), [&](const auto& window) { return window.get() == &each; });
-            if (found != windows.end())
-                ordered.push_back(std::move(*found));
-        };
-        for (const auto& window : desktop->children)
-            WindowTree::walkTree(*window, visit);
-        visit(*desktop);
+        size_t left = windows.size()
+            - std::count_if(windows.begin(), windows.end(), [&](const auto& each) { return each.get() == desktop; });
+        for (const auto& window : desktop->children) {
+            if (left == 0)
+                break;
+            takeInPaintOrder(*window, windows, ordered, left);
+        }
+        takeIfListed(*desktop, windows, ordered);
         for (auto& window : windows) {
             if (window)
                 ordered.push_back(std::move(window));
@@ -389,6 +420,11 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
 
 void eraseTouched(const TouchedWindows& touched)
 {
+    if (touched.size() == 1) {
+        if (auto window = touched.front().lock(); window && !window->destroyed)
+            eraseNow(*window);
+        return;
+    }
     std::vector<std::shared_ptr<Window>> windows;
     for (const auto& weak : touched) {
         auto window = weak.lock();
@@ -445,14 +481,15 @@ bool needsPaint(const Window& window)
 
 void discardUpdates(Window& window)
 {
-    WindowTree::forEachInTree(window, [](Window& each) {
+    auto discard = [](Window& each) {
         auto& paint = state(each);
         paint.update.clear();
         paint.frame.clear();
         paint.erasePending = false;
         paint.eraseUnhandled = false;
         paint.internalPaint = false;
-    });
+    };
+    WindowTree::walkTree(window, discard);
 }
 
 Window* windowNeedingPaint(Window* filter)

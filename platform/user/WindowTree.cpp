@@ -84,6 +84,23 @@ void WindowTree::setTopmost(Window& window, bool topmost)
         setTopmost(*owner, false);
 }
 
+namespace {
+
+    // Moves the entry at `from` so that it ends at `to`, the others keeping
+    // their order.
+    void moveEntry(std::vector<std::shared_ptr<Window>>& list, size_t from, size_t to)
+    {
+        auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
+        if (to < from)
+            std::rotate(at(to), at(from), at(from + 1));
+        else if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+    }
+
+}
+
+// The place is worked out in the list without the window, then the window
+// is moved there in one step.
 void WindowTree::restack(Window& window, HWND insertAfter)
 {
     Window* parent = window.parent;
@@ -93,36 +110,39 @@ void WindowTree::restack(Window& window, HWND insertAfter)
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &window; });
     if (found == list.end())
         return;
-    std::shared_ptr<Window> keep = *found;
-    list.erase(found);
+    const size_t from = static_cast<size_t>(found - list.begin());
+    // The index in the list without the window of the entry at `index`.
+    auto without = [&](size_t index) { return index > from ? index - 1 : index; };
+    const size_t others = list.size() - 1;
 
     size_t index = 0;
     bool topLevel = parent->isDesktop();
     if (insertAfter == HWND_BOTTOM) {
-        index = list.size();
+        index = others;
     } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         index = 0;
     } else {
-        auto after
-            = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->handle == insertAfter; });
-        index = after == list.end() ? 0 : static_cast<size_t>(after - list.begin()) + 1;
+        auto after = std::find_if(list.begin(), list.end(),
+            [&](const auto& entry) { return entry.get() != &window && entry->handle == insertAfter; });
+        index = after == list.end() ? 0 : without(static_cast<size_t>(after - list.begin())) + 1;
     }
     if (topLevel) {
         size_t boundary = 0;
-        while (boundary < list.size() && list[boundary]->isTopmost())
-            ++boundary;
-        index = keep->isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
+        for (size_t i = 0; i < list.size() && (i == from || list[i]->isTopmost()); ++i) {
+            if (i != from)
+                ++boundary;
+        }
+        index = window.isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
     }
-    list.insert(list.begin() + static_cast<long>(index), keep);
+    moveEntry(list, from, index);
 
     if (!topLevel)
         return;
     // An owned window never goes below its owner.
     if (Window* owner = windowFromHandle(window.owner); owner && owner->parent == parent) {
-        if (owner->zIndex() < window.zIndex()) {
-            list.erase(list.begin() + static_cast<long>(window.zIndex()));
-            list.insert(list.begin() + static_cast<long>(owner->zIndex()), keep);
-        }
+        size_t ownerIndex = owner->zIndex();
+        if (ownerIndex < index)
+            moveEntry(list, index, ownerIndex);
     }
     raiseOwnedAbove(window);
 }
