@@ -100,11 +100,18 @@ namespace {
         waitingWindows.push_back({ &window, window.weak_from_this() });
     }
 
-    // Forgets the windows that wait for nothing any more; true when one of
-    // those left could be painted, or drawn as an icon, now.
-    bool mayPaintSoon(const Window* filter)
+    // The windows of the list that could be painted, or drawn as an icon,
+    // now: how many, and one of them.
+    struct PaintProspects {
+        size_t count = 0;
+        Window* one = nullptr;
+    };
+
+    // Forgets the windows that wait for nothing any more and counts the
+    // prospects among those left.
+    PaintProspects paintProspects(const Window* filter)
     {
-        bool may = false;
+        PaintProspects prospects;
         std::erase_if(waitingWindows, [&](const WaitingWindow& entry) {
             if (entry.life.expired())
                 return true;
@@ -113,11 +120,28 @@ namespace {
                 state(window).listedAsWaiting = false;
                 return true;
             }
-            if (withinFilter(window, filter) && (iconWaiting(window) || needsPaint(window)))
-                may = true;
+            if (withinFilter(window, filter) && (iconWaiting(window) || needsPaint(window))) {
+                ++prospects.count;
+                prospects.one = &window;
+            }
             return false;
         });
-        return may;
+        return prospects;
+    }
+
+    // Whether the walks in paint order come to the window: it hangs in the
+    // tree under the desktop, below no minimised window.
+    bool inPaintWalk(const Window& window)
+    {
+        const Window* desktop = WindowTree::the().desktop();
+        if (!desktop)
+            return false;
+        for (const Window* each = &window; each != desktop; each = each->parent) {
+            const Window* parent = each->parent;
+            if (!parent || (parent != desktop && parent->iconic) || each->zIndex() == parent->children.size())
+                return false;
+        }
+        return true;
     }
 
     // The window when it waits for WM_PAINT; an icon the system draws is
@@ -492,12 +516,19 @@ void discardUpdates(Window& window)
     WindowTree::walkTree(window, discard);
 }
 
+// Every window waiting for anything is listed, so when one prospect is
+// listed, the walk in paint order would find that one or none.
 Window* windowNeedingPaint(Window* filter)
 {
-    if (!mayPaintSoon(filter))
+    PaintProspects prospects = paintProspects(filter);
+    if (prospects.count == 0)
         return nullptr;
     std::vector<std::shared_ptr<Window>> icons;
-    Window* found = firstToPaint(filter, icons);
+    Window* found = nullptr;
+    if (prospects.count > 1)
+        found = firstToPaint(filter, icons);
+    else if (inPaintWalk(*prospects.one))
+        found = paintCandidate(*prospects.one, filter, icons);
     if (icons.empty())
         return found;
     // Icons the system draws itself are drawn on the way; then the search
