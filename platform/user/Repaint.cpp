@@ -474,8 +474,7 @@ void eraseNow(Window& window)
     paint.erasePending = false;
     if (paint.update.isEmpty())
         return;
-    gdi::Region area = paint.update;
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &area);
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &paint.update);
     if (!dc)
         return;
     bool unhandled = sendErase(window, dc) == 0;

@@ -86,20 +86,19 @@ HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
 
 bool WindowDCs::close(HDC dc)
 {
-    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.dc == dc; });
-    if (found == m_entries.end())
+    // Mostly the context opened last.
+    auto found = std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) { return entry.dc == dc; });
+    if (found == m_entries.rend())
         return false;
-    m_entries.erase(found);
+    m_entries.erase(std::next(found).base());
     DeleteDC(dc);
     return true;
 }
 
 bool WindowDCs::isOpenFor(HDC dc, const Window& window) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
-        auto owner = entry.window.lock();
-        return entry.dc == dc && owner.get() == &window;
-    });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+        [&](const Entry& entry) { return entry.dc == dc && entry.window.lock().get() == &window; });
 }
 
 void WindowDCs::refreshAll()

@@ -194,18 +194,20 @@ namespace {
     // Takes out of `region` the windows of `list` that are visible, down to
     // `stop`; `origin` is where their parent's client area lies on the
     // screen. The region only shrinks, so a window apart from `reach` (its
-    // bounds when the cutting began) cuts nothing and is passed over.
+    // bounds when the cutting began) cuts nothing and is passed over; the
+    // test is made in the parent's coordinates, and lets an empty
+    // rectangle through to subtract, which takes nothing for it.
     void subtractVisible(const std::vector<std::shared_ptr<Window>>& list, const Window* stop, POINT origin,
         const gdi::IntRect& reach, gdi::Region& region)
     {
+        const gdi::IntRect near = reach.translated(-origin.x, -origin.y);
         for (const auto& each : list) {
             if (each.get() == stop)
                 return;
-            if (!each->isVisibleFlag())
-                continue;
-            gdi::IntRect onScreen = each->rect.translated(origin.x, origin.y);
-            if (!onScreen.intersected(reach).isEmpty())
-                region.subtract(onScreen);
+            const gdi::IntRect& rect = each->rect;
+            if (each->isVisibleFlag() && rect.left < near.right && near.left < rect.right && rect.top < near.bottom
+                && near.top < rect.bottom)
+                region.subtract(rect.translated(origin.x, origin.y));
         }
     }
 
