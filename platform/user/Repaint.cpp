@@ -7,6 +7,7 @@
 #include "platform/user/WindowTree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace user {
 
@@ -363,6 +364,12 @@ void repaintNow(const std::vector<std::shared_ptr<Window>>& windows, UINT flags)
 
 namespace {
 
+    bool within(const gdi::IntRect& inner, const gdi::IntRect& outer)
+    {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+            && inner.bottom <= outer.bottom;
+    }
+
     // What of `screenArea` the window shows becomes invalid in it: its
     // client part in the update region, the rest in the frame.
     void exposeIn(
@@ -378,14 +385,21 @@ namespace {
         auto& paint = state(window);
         gdi::IntRect client = window.screenClient();
         if (paintsItself(window)) {
-            gdi::Region inClient = own;
-            inClient.intersect(client);
+            // Mostly the area lies in the client alone, and all of it goes
+            // to the update region.
+            gdi::Region inClient;
+            if (within(own.bounds(), client)) {
+                std::swap(inClient, own);
+            } else {
+                inClient = own;
+                inClient.intersect(client);
+                own.subtract(client);
+            }
             if (!inClient.isEmpty()) {
                 inClient.offset(-client.left, -client.top);
                 paint.update.unite(inClient);
                 paint.erasePending = true;
             }
-            own.subtract(client);
         }
         own.offset(-whole.left, -whole.top);
         paint.frame.unite(own);
