@@ -41,11 +41,8 @@ namespace {
     // but the client area, or the whole cell of an icon it draws itself.
     gdi::Region wholeFrame(const Window& window)
     {
-        gdi::Region frame(
-            gdi::IntRect { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top });
-        if (!window.showsClassIcon())
-            frame.subtract(clientInWindow(window));
-        return frame;
+        gdi::IntRect all { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top };
+        return window.showsClassIcon() ? gdi::Region(all) : gdi::Region::difference(all, clientInWindow(window));
     }
 
     bool childrenIncluded(const Window& window, UINT flags)
