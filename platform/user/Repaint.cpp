@@ -77,17 +77,17 @@ namespace {
         return !filter || &window == filter || window.isDescendantOf(filter);
     }
 
-    // Every window that was given something to paint, erase or frame since
-    // it last waited for nothing. The loop asks for the next WM_PAINT
-    // whenever the queue is empty; when no window here could answer, it has
-    // its answer without walking the tree.
-    // The window is reached through `window` for as long as `life` says it
+    // A window is reached through `window` for as long as `life` says it
     // is there, without taking a reference at every look.
     struct WaitingWindow {
         Window* window;
         std::weak_ptr<Window> life;
     };
 
+    // Every window that was given something to paint, erase or frame since
+    // it last waited for nothing. The loop asks for the next WM_PAINT
+    // whenever the queue is empty; when no window here could answer, it has
+    // its answer without walking the tree.
     std::vector<WaitingWindow> waitingWindows;
 
     void noteWaiting(Window& window)

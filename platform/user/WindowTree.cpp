@@ -213,12 +213,13 @@ namespace {
 
 }
 
-// Takes out of `region` (the window's area on the screen) what the
-// window's ancestors, the siblings above them and, by `clipping`, its
-// children hide.
-void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, gdi::Region& region) const
+// What of `start` (a part of the window's area on the screen) is left
+// once the window's ancestors, the siblings above them and, by
+// `clipping`, its children have taken what they hide.
+gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
 {
-    const gdi::IntRect reach = region.bounds();
+    gdi::Region region(start);
+    const gdi::IntRect& reach = start;
     for (const Window* level = &window; level->parent; level = level->parent) {
         const Window* parent = level->parent;
         if (!parent->isDesktop())
@@ -227,21 +228,20 @@ void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, gdi
         if (clipSiblings && !region.isEmpty())
             subtractVisible(parent->children, level, parent->clientOriginOnScreen(), reach, region);
         if (region.isEmpty())
-            return;
+            return region;
     }
     bool clipChildren = clipping == ChildClipping::Always
         || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
     if (clipChildren && !window.iconic)
         subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), reach, region);
+    return region;
 }
 
 gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
 {
     if (!window.isShown())
         return {};
-    gdi::Region region(boundsOf(window, area).intersected(screen()));
-    clipToVisible(window, clipping, region);
-    return region;
+    return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()));
 }
 
 // What lies outside the limit's bounds is cut away in the end, so the
@@ -252,10 +252,10 @@ gdi::Region WindowTree::visibleRegionWithin(
 {
     if (!window.isShown() || limit.isEmpty())
         return {};
-    gdi::Region region(boundsOf(window, area).intersected(screen()).intersected(limit.bounds()));
-    if (region.isEmpty())
-        return region;
-    clipToVisible(window, clipping, region);
+    gdi::IntRect start = boundsOf(window, area).intersected(screen()).intersected(limit.bounds());
+    if (start.isEmpty())
+        return {};
+    gdi::Region region = clippedToVisible(window, clipping, start);
     region.intersect(limit);
     return region;
 }
