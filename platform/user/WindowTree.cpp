@@ -256,7 +256,9 @@ gdi::Region WindowTree::visibleRegionWithin(
     if (start.isEmpty())
         return {};
     gdi::Region region = clippedToVisible(window, clipping, start);
-    region.intersect(limit);
+    // A limit of one rectangle is its bounds, which the cutting began with.
+    if (limit.rects().size() > 1)
+        region.intersect(limit);
     return region;
 }
 
