@@ -35,9 +35,15 @@ LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window.destroyed || !window.proc)
         return 0;
-    std::shared_ptr<Window> keep = window.weak_from_this().lock();
-    if (!keep)
+    // Taken straight from the window's own link rather than through a copy
+    // of it: each reference count step is an atomic operation, and every
+    // message comes through here.
+    std::shared_ptr<Window> keep;
+    try {
+        keep = window.shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
         return 0;
+    }
     WNDPROC proc = window.proc;
     HWND handle = window.handle;
     kernel::TaskScope scope(window.task);
