@@ -7,6 +7,7 @@
 #include "platform/user/WindowTree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace user {
 
@@ -40,11 +41,8 @@ namespace {
     // but the client area, or the whole cell of an icon it draws itself.
     gdi::Region wholeFrame(const Window& window)
     {
-        gdi::Region frame(
-            gdi::IntRect { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top });
-        if (!window.showsClassIcon())
-            frame.subtract(clientInWindow(window));
-        return frame;
+        gdi::IntRect all { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top };
+        return window.showsClassIcon() ? gdi::Region(all) : gdi::Region::difference(all, clientInWindow(window));
     }
 
     bool childrenIncluded(const Window& window, UINT flags)
@@ -71,7 +69,7 @@ namespace {
     // An icon that the system draws and whose drawing is due.
     bool iconWaiting(const Window& window)
     {
-        return window.showsClassIcon() && !state(window).frame.isEmpty();
+        return !state(window).frame.isEmpty() && window.showsClassIcon();
     }
 
     bool withinFilter(const Window& window, const Window* filter)
@@ -79,41 +77,96 @@ namespace {
         return !filter || &window == filter || window.isDescendantOf(filter);
     }
 
+    // A window is reached through `window` for as long as `life` says it
+    // is there, without taking a reference at every look.
+    struct WaitingWindow {
+        Window* window;
+        std::weak_ptr<Window> life;
+    };
+
     // Every window that was given something to paint, erase or frame since
     // it last waited for nothing. The loop asks for the next WM_PAINT
     // whenever the queue is empty; when no window here could answer, it has
     // its answer without walking the tree.
-    std::vector<std::weak_ptr<Window>>& waitingWindows()
-    {
-        static std::vector<std::weak_ptr<Window>> windows;
-        return windows;
-    }
+    std::vector<WaitingWindow> waitingWindows;
 
     void noteWaiting(Window& window)
     {
         if (state(window).listedAsWaiting)
             return;
         state(window).listedAsWaiting = true;
-        waitingWindows().push_back(window.weak_from_this());
+        waitingWindows.push_back({ &window, window.weak_from_this() });
     }
 
-    // Forgets the windows that wait for nothing any more; true when one of
-    // those left could be painted, or drawn as an icon, now.
-    bool mayPaintSoon(const Window* filter)
+    // The windows of the list that could be painted, or drawn as an icon,
+    // now: how many, and one of them.
+    struct PaintProspects {
+        size_t count = 0;
+        Window* one = nullptr;
+    };
+
+    // Forgets the windows that wait for nothing any more and counts the
+    // prospects among those left.
+    PaintProspects paintProspects(const Window* filter)
     {
-        bool may = false;
-        std::erase_if(waitingWindows(), [&](const std::weak_ptr<Window>& entry) {
-            std::shared_ptr<Window> window = entry.lock();
-            if (!window || !waitsForAnything(*window)) {
-                if (window)
-                    state(*window).listedAsWaiting = false;
+        PaintProspects prospects;
+        std::erase_if(waitingWindows, [&](const WaitingWindow& entry) {
+            if (entry.life.expired())
+                return true;
+            Window& window = *entry.window;
+            if (!waitsForAnything(window)) {
+                state(window).listedAsWaiting = false;
                 return true;
             }
-            if (withinFilter(*window, filter) && (iconWaiting(*window) || needsPaint(*window)))
-                may = true;
+            if (withinFilter(window, filter) && (iconWaiting(window) || needsPaint(window))) {
+                ++prospects.count;
+                prospects.one = &window;
+            }
             return false;
         });
-        return may;
+        return prospects;
+    }
+
+    // Whether the walks in paint order come to the window: it hangs in the
+    // tree under the desktop, below no minimised window.
+    bool inPaintWalk(const Window& window)
+    {
+        const Window* desktop = WindowTree::the().desktop();
+        if (!desktop)
+            return false;
+        for (const Window* each = &window; each != desktop; each = each->parent) {
+            const Window* parent = each->parent;
+            if (!parent || (parent != desktop && parent->iconic) || each->zIndex() == parent->children.size())
+                return false;
+        }
+        return true;
+    }
+
+    // The window when it waits for WM_PAINT; an icon the system draws is
+    // noted among `icons` instead.
+    Window* paintCandidate(Window& window, const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    {
+        if (iconWaiting(window)) {
+            if (withinFilter(window, filter))
+                icons.push_back(window.shared_from_this());
+            return nullptr;
+        }
+        return needsPaint(window) && withinFilter(window, filter) ? &window : nullptr;
+    }
+
+    // firstToPaint from `window` down, in paint order, up to the first
+    // window found.
+    Window* firstToPaintIn(Window& window, const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    {
+        if (Window* found = paintCandidate(window, filter, icons))
+            return found;
+        if (window.iconic)
+            return nullptr;
+        for (const auto& child : window.children) {
+            if (Window* found = firstToPaintIn(*child, filter, icons))
+                return found;
+        }
+        return nullptr;
     }
 
     // The first window in paint order that waits for WM_PAINT, and the
@@ -123,39 +176,58 @@ namespace {
         Window* desktop = WindowTree::the().desktop();
         if (!desktop)
             return nullptr;
-        Window* found = nullptr;
-        auto visit = [&](Window& window) {
-            if (found || !withinFilter(window, filter))
+        for (const auto& window : desktop->children) {
+            if (Window* found = firstToPaintIn(*window, filter, icons))
+                return found;
+        }
+        return paintCandidate(*desktop, filter, icons);
+    }
+
+    using SharedWindows = std::vector<std::shared_ptr<Window>>;
+
+    // Moves `window`, when it is among `windows`, to the end of `ordered`.
+    void takeIfListed(Window& window, SharedWindows& windows, SharedWindows& ordered)
+    {
+        auto found
+            = std::find_if(windows.begin(), windows.end(), [&](const auto& each) { return each.get() == &window; });
+        if (found != windows.end())
+            ordered.push_back(std::move(*found));
+    }
+
+    // takeIfListed for `root` and its descendants in paint order, while
+    // `left` of them are still to be found.
+    void takeInPaintOrder(Window& root, SharedWindows& windows, SharedWindows& ordered, size_t& left)
+    {
+        size_t before = ordered.size();
+        takeIfListed(root, windows, ordered);
+        left -= ordered.size() - before;
+        if (root.iconic)
+            return;
+        for (const auto& child : root.children) {
+            if (left == 0)
                 return;
-            if (iconWaiting(window))
-                icons.push_back(window.shared_from_this());
-            else if (needsPaint(window))
-                found = &window;
-        };
-        for (const auto& window : desktop->children)
-            WindowTree::walkTree(*window, visit);
-        visit(*desktop);
-        return found;
+            takeInPaintOrder(*child, windows, ordered, left);
+        }
     }
 
     // The windows in paint order; those outside the tree keep their order
-    // after the others.
-    std::vector<std::shared_ptr<Window>> inPaintOrder(std::vector<std::shared_ptr<Window>> windows)
+    // after the others. The desktop comes after every window on it, so the
+    // walk ends once the others are found.
+    SharedWindows inPaintOrder(SharedWindows windows)
     {
         Window* desktop = WindowTree::the().desktop();
         if (windows.size() < 2 || !desktop)
             return windows;
-        std::vector<std::shared_ptr<Window>> ordered;
+        SharedWindows ordered;
         ordered.reserve(windows.size());
-        auto visit = [&](Window& each) {
-            auto found = std::find_if(
-                windows.begin(), windows.end(), [&](const auto& window) { return window.get() == &each; });
-            if (found != windows.end())
-                ordered.push_back(std::move(*found));
-        };
-        for (const auto& window : desktop->children)
-            WindowTree::walkTree(*window, visit);
-        visit(*desktop);
+        size_t left = windows.size()
+            - std::count_if(windows.begin(), windows.end(), [&](const auto& each) { return each.get() == desktop; });
+        for (const auto& window : desktop->children) {
+            if (left == 0)
+                break;
+            takeInPaintOrder(*window, windows, ordered, left);
+        }
+        takeIfListed(*desktop, windows, ordered);
         for (auto& window : windows) {
             if (window)
                 ordered.push_back(std::move(window));
@@ -289,11 +361,19 @@ void repaintNow(const std::vector<std::shared_ptr<Window>>& windows, UINT flags)
 
 namespace {
 
+    bool within(const gdi::IntRect& inner, const gdi::IntRect& outer)
+    {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+            && inner.bottom <= outer.bottom;
+    }
+
     // What of `screenArea` the window shows becomes invalid in it: its
     // client part in the update region, the rest in the frame.
-    void exposeIn(Window& window, const gdi::Region& screenArea, TouchedWindows& touched)
+    void exposeIn(
+        Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
     {
-        if (!window.isShown() || !screenArea.intersects(window.screenRect()))
+        gdi::IntRect whole = window.screenRect();
+        if (whole.intersected(areaBounds).isEmpty() || !window.isShown() || !screenArea.intersects(whole))
             return;
         gdi::Region own
             = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
@@ -302,17 +382,23 @@ namespace {
         auto& paint = state(window);
         gdi::IntRect client = window.screenClient();
         if (paintsItself(window)) {
-            gdi::Region inClient = own;
-            inClient.intersect(client);
+            // Mostly the area lies in the client alone, and all of it goes
+            // to the update region.
+            gdi::Region inClient;
+            if (within(own.bounds(), client)) {
+                std::swap(inClient, own);
+            } else {
+                inClient = own;
+                inClient.intersect(client);
+                own.subtract(client);
+            }
             if (!inClient.isEmpty()) {
                 inClient.offset(-client.left, -client.top);
                 paint.update.unite(inClient);
                 paint.erasePending = true;
             }
-            own.subtract(client);
         }
-        gdi::IntRect bounds = window.screenRect();
-        own.offset(-bounds.left, -bounds.top);
+        own.offset(-whole.left, -whole.top);
         paint.frame.unite(own);
         noteWaiting(window);
         touched.push_back(window.weak_from_this());
@@ -328,27 +414,31 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
     Window* desktop = WindowTree::the().desktop();
     if (screenArea.isEmpty() || !desktop)
         return;
+    const gdi::IntRect areaBounds = screenArea.bounds();
     gdi::Region uncovered = screenArea;
-    auto expose = [&](Window& window) { exposeIn(window, screenArea, touched); };
+    gdi::IntRect uncoveredBounds = areaBounds;
+    auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
     for (const auto& window : desktop->children) {
         gdi::IntRect covers = window->screenRect();
         // Descendants lie within their top-level window: one apart from the
         // area has nothing in it to expose.
-        if (!window->isShown() || !uncovered.intersects(covers))
+        if (covers.intersected(uncoveredBounds).isEmpty() || !window->isShown() || !uncovered.intersects(covers))
             continue;
         WindowTree::walkTree(*window, expose);
         if (window->isVisibleFlag()) {
             uncovered.subtract(covers);
             if (uncovered.isEmpty())
                 return;
+            uncoveredBounds = uncovered.bounds();
         }
     }
     expose(*desktop);
 }
 
+// Only paint state changes on the way, so the tree is walked as it stands.
 void invalidateWholeTree(Window& window, TouchedWindows& touched)
 {
-    WindowTree::forEachInTree(window, [&](Window& each) {
+    auto invalidate = [&](Window& each) {
         if (!each.isShown())
             return;
         auto& paint = state(each);
@@ -358,12 +448,18 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         }
         paint.frame = wholeFrame(each);
         noteWaiting(each);
-        touched.push_back(sharedWindow(each.handle));
-    });
+        touched.push_back(each.weak_from_this());
+    };
+    WindowTree::walkTree(window, invalidate);
 }
 
 void eraseTouched(const TouchedWindows& touched)
 {
+    if (touched.size() == 1) {
+        if (auto window = touched.front().lock(); window && !window->destroyed)
+            eraseNow(*window);
+        return;
+    }
     std::vector<std::shared_ptr<Window>> windows;
     for (const auto& weak : touched) {
         auto window = weak.lock();
@@ -389,8 +485,7 @@ void eraseNow(Window& window)
     paint.erasePending = false;
     if (paint.update.isEmpty())
         return;
-    gdi::Region area = paint.update;
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &area);
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &paint.update);
     if (!dc)
         return;
     bool unhandled = sendErase(window, dc) == 0;
@@ -415,27 +510,35 @@ void paintNow(Window& window)
 bool needsPaint(const Window& window)
 {
     const auto& paint = state(window);
-    return window.isShown() && paintsItself(window) && (!paint.update.isEmpty() || paint.internalPaint);
+    return (!paint.update.isEmpty() || paint.internalPaint) && paintsItself(window) && window.isShown();
 }
 
 void discardUpdates(Window& window)
 {
-    WindowTree::forEachInTree(window, [](Window& each) {
+    auto discard = [](Window& each) {
         auto& paint = state(each);
         paint.update.clear();
         paint.frame.clear();
         paint.erasePending = false;
         paint.eraseUnhandled = false;
         paint.internalPaint = false;
-    });
+    };
+    WindowTree::walkTree(window, discard);
 }
 
+// Every window waiting for anything is listed, so when one prospect is
+// listed, the walk in paint order would find that one or none.
 Window* windowNeedingPaint(Window* filter)
 {
-    if (!mayPaintSoon(filter))
+    PaintProspects prospects = paintProspects(filter);
+    if (prospects.count == 0)
         return nullptr;
     std::vector<std::shared_ptr<Window>> icons;
-    Window* found = firstToPaint(filter, icons);
+    Window* found = nullptr;
+    if (prospects.count > 1)
+        found = firstToPaint(filter, icons);
+    else if (inPaintWalk(*prospects.one))
+        found = paintCandidate(*prospects.one, filter, icons);
     if (icons.empty())
         return found;
     // Icons the system draws itself are drawn on the way; then the search

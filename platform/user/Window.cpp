@@ -6,20 +6,9 @@
 
 namespace user {
 
-bool Window::isShown() const
+bool Window::classHasIcon() const
 {
-    for (const Window* window = this; window; window = window->parent) {
-        if (!window->isVisibleFlag() || window->destroyed)
-            return false;
-        if (window != this && window->iconic)
-            return false;
-    }
-    return true;
-}
-
-bool Window::showsClassIcon() const
-{
-    return iconic && windowClass && windowClass->icon;
+    return windowClass && windowClass->icon;
 }
 
 Window* Window::topLevel()
@@ -37,33 +26,6 @@ bool Window::isDescendantOf(const Window* ancestor) const
             return true;
     }
     return false;
-}
-
-POINT Window::clientOriginOnScreen() const
-{
-    int32_t x = client.left;
-    int32_t y = client.top;
-    for (const Window* window = parent; window; window = window->parent) {
-        x += window->client.left;
-        y += window->client.top;
-    }
-    return { static_cast<int16_t>(x), static_cast<int16_t>(y) };
-}
-
-gdi::IntRect Window::screenRect() const
-{
-    if (!parent)
-        return rect;
-    POINT origin = parent->clientOriginOnScreen();
-    return { rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y };
-}
-
-gdi::IntRect Window::screenClient() const
-{
-    if (!parent)
-        return client;
-    POINT origin = parent->clientOriginOnScreen();
-    return { client.left + origin.x, client.top + origin.y, client.right + origin.x, client.bottom + origin.y };
 }
 
 gdi::IntRect Window::clientArea() const

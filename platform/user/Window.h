@@ -74,10 +74,11 @@ public:
     bool alive() const { return !destroyed; }
     // Minimised with the class icon, which the system draws: the whole
     // cell is the system's, and the window paints nothing itself.
-    bool showsClassIcon() const;
+    bool showsClassIcon() const { return iconic && classHasIcon(); }
 
     // Shown on the screen: visible itself and all its ancestors, and no
-    // ancestor minimised.
+    // ancestor minimised. Asked for nearly every window on every repaint,
+    // so it and the screen positions below are inline.
     bool isShown() const;
     Window* topLevel();
     bool isDescendantOf(const Window* ancestor) const;
@@ -90,7 +91,48 @@ public:
 
     // The index of this window among its siblings, top first.
     size_t zIndex() const;
+
+private:
+    bool classHasIcon() const;
 };
+
+inline bool Window::isShown() const
+{
+    if (!isVisibleFlag() || destroyed)
+        return false;
+    for (const Window* window = parent; window; window = window->parent) {
+        if (!window->isVisibleFlag() || window->destroyed || window->iconic)
+            return false;
+    }
+    return true;
+}
+
+inline POINT Window::clientOriginOnScreen() const
+{
+    int32_t x = client.left;
+    int32_t y = client.top;
+    for (const Window* window = parent; window; window = window->parent) {
+        x += window->client.left;
+        y += window->client.top;
+    }
+    return { static_cast<int16_t>(x), static_cast<int16_t>(y) };
+}
+
+inline gdi::IntRect Window::screenRect() const
+{
+    if (!parent)
+        return rect;
+    POINT origin = parent->clientOriginOnScreen();
+    return rect.translated(origin.x, origin.y);
+}
+
+inline gdi::IntRect Window::screenClient() const
+{
+    if (!parent)
+        return client;
+    POINT origin = parent->clientOriginOnScreen();
+    return client.translated(origin.x, origin.y);
+}
 
 // What the handle table holds for a window.
 class WindowHandle final : public kernel::HandleObject {

@@ -7,99 +7,101 @@
 
 namespace user {
 
-WindowDCs& WindowDCs::the()
-{
-    static WindowDCs dcs;
-    return dcs;
-}
-
 bool WindowDCs::geometry(const Entry& entry, POINT& origin, gdi::Region& visible)
 {
     auto window = entry.window.lock();
     if (!window)
         return false;
+    geometry(*window, entry.area, entry.limited ? &entry.paintRegion : nullptr, origin, visible);
+    return true;
+}
+
+// `limit` is in the context's own coordinates, as its paint region.
+void WindowDCs::geometry(
+    const Window& window, DCArea area, const gdi::Region* limit, POINT& origin, gdi::Region& visible)
+{
     WindowTree& tree = WindowTree::the();
-    gdi::IntRect whole = window->screenRect();
-    gdi::IntRect client = window->screenClient();
-    switch (entry.area) {
+    auto onScreen = [&](const gdi::Region& region) {
+        // Mostly one rectangle, made in place.
+        if (region.rects().size() == 1)
+            return gdi::Region(region.rects().front().translated(origin.x, origin.y));
+        gdi::Region moved = region;
+        moved.offset(origin.x, origin.y);
+        return moved;
+    };
+    switch (area) {
     case DCArea::Client:
-        origin = window->clientOriginOnScreen();
-        visible = tree.visibleRegion(*window, WindowArea::Client, ChildClipping::ByStyle);
+        origin = window.clientOriginOnScreen();
+        visible = tree.visibleRegion(window, WindowArea::Client, ChildClipping::ByStyle);
         break;
-    case DCArea::Whole:
+    case DCArea::Whole: {
+        gdi::IntRect whole = window.screenRect();
         origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
-        visible = tree.visibleRegion(*window, WindowArea::Whole, ChildClipping::ByStyle);
-        if (entry.limited) {
-            gdi::Region limit = entry.paintRegion;
-            limit.offset(origin.x, origin.y);
-            visible.intersect(limit);
-        }
-        break;
-    case DCArea::Paint: {
-        origin = window->clientOriginOnScreen();
-        gdi::Region limit = entry.paintRegion;
-        limit.offset(origin.x, origin.y);
-        visible = tree.visibleRegionWithin(*window, WindowArea::Client, ChildClipping::ByStyle, limit);
+        visible = tree.visibleRegion(window, WindowArea::Whole, ChildClipping::ByStyle);
+        if (limit)
+            visible.intersect(onScreen(*limit));
         break;
     }
-    case DCArea::Frame:
-        origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
-        if (entry.limited) {
-            gdi::Region limit = entry.paintRegion;
-            limit.offset(origin.x, origin.y);
-            visible = tree.visibleRegionWithin(*window, WindowArea::Whole, ChildClipping::Always, limit);
-        } else {
-            visible = tree.visibleRegion(*window, WindowArea::Whole, ChildClipping::Always);
-        }
-        // An icon that the program draws keeps its picture in the client.
-        if (!window->showsClassIcon())
-            visible.subtract(client);
+    case DCArea::Paint:
+        origin = window.clientOriginOnScreen();
+        visible = limit ? tree.visibleRegionWithin(window, WindowArea::Client, ChildClipping::ByStyle, onScreen(*limit))
+                        : gdi::Region {};
         break;
+    case DCArea::Frame: {
+        gdi::IntRect whole = window.screenRect();
+        origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
+        if (limit)
+            visible = tree.visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, onScreen(*limit));
+        else
+            visible = tree.visibleRegion(window, WindowArea::Whole, ChildClipping::Always);
+        // An icon that the program draws keeps its picture in the client.
+        if (!window.showsClassIcon())
+            visible.subtract(window.screenClient());
+        break;
+    }
     case DCArea::Screen:
         origin = { 0, 0 };
         visible = gdi::Region(tree.screen());
         break;
     }
-    return true;
 }
 
 HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
 {
-    Entry entry;
-    if (!window.destroyed)
-        entry.window = window.weak_from_this();
+    if (window.destroyed)
+        return nullptr;
+    POINT origin {};
+    gdi::Region visible;
+    geometry(window, area, paintRegion, origin, visible);
+    HDC dc = gdi::createWindowDC(origin, visible);
+    if (!dc)
+        return nullptr;
+    Entry& entry = m_entries.emplace_back();
+    entry.dc = dc;
+    entry.window = window.weak_from_this();
     entry.area = area;
     if (paintRegion) {
         entry.paintRegion = *paintRegion;
         entry.limited = true;
     }
-    POINT origin {};
-    gdi::Region visible;
-    if (!geometry(entry, origin, visible))
-        return nullptr;
-    entry.dc = gdi::createWindowDC(origin, visible);
-    if (!entry.dc)
-        return nullptr;
-    m_entries.push_back(std::move(entry));
-    return m_entries.back().dc;
+    return dc;
 }
 
 bool WindowDCs::close(HDC dc)
 {
-    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.dc == dc; });
-    if (found == m_entries.end())
+    // Mostly the context opened last.
+    auto found = std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) { return entry.dc == dc; });
+    if (found == m_entries.rend())
         return false;
-    m_entries.erase(found);
+    m_entries.erase(std::next(found).base());
     DeleteDC(dc);
     return true;
 }
 
 bool WindowDCs::isOpenFor(HDC dc, const Window& window) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
-        auto owner = entry.window.lock();
-        return entry.dc == dc && owner.get() == &window;
-    });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+        [&](const Entry& entry) { return entry.dc == dc && entry.window.lock().get() == &window; });
 }
 
 void WindowDCs::refreshAll()

@@ -19,7 +19,12 @@ enum class DCArea {
 
 class WindowDCs {
 public:
-    static WindowDCs& the();
+    // Asked for every context opened and closed, so it is inline.
+    static WindowDCs& the()
+    {
+        static WindowDCs dcs;
+        return dcs;
+    }
 
     // `paintRegion` limits a Paint context (client coordinates), or a
     // Whole or Frame context (window coordinates).
@@ -39,6 +44,8 @@ private:
         bool limited = false;
     };
     static bool geometry(const Entry& entry, POINT& origin, gdi::Region& visible);
+    static void geometry(
+        const Window& window, DCArea area, const gdi::Region* limit, POINT& origin, gdi::Region& visible);
 
     std::vector<Entry> m_entries;
 };

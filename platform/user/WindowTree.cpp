@@ -84,6 +84,23 @@ void WindowTree::setTopmost(Window& window, bool topmost)
         setTopmost(*owner, false);
 }
 
+namespace {
+
+    // Moves the entry at `from` so that it ends at `to`, the others keeping
+    // their order.
+    void moveEntry(std::vector<std::shared_ptr<Window>>& list, size_t from, size_t to)
+    {
+        auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
+        if (to < from)
+            std::rotate(at(to), at(from), at(from + 1));
+        else if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+    }
+
+}
+
+// The place is worked out in the list without the window, then the window
+// is moved there in one step.
 void WindowTree::restack(Window& window, HWND insertAfter)
 {
     Window* parent = window.parent;
@@ -93,36 +110,39 @@ void WindowTree::restack(Window& window, HWND insertAfter)
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &window; });
     if (found == list.end())
         return;
-    std::shared_ptr<Window> keep = *found;
-    list.erase(found);
+    const size_t from = static_cast<size_t>(found - list.begin());
+    // The index in the list without the window of the entry at `index`.
+    auto without = [&](size_t index) { return index > from ? index - 1 : index; };
+    const size_t others = list.size() - 1;
 
     size_t index = 0;
     bool topLevel = parent->isDesktop();
     if (insertAfter == HWND_BOTTOM) {
-        index = list.size();
+        index = others;
     } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         index = 0;
     } else {
-        auto after
-            = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->handle == insertAfter; });
-        index = after == list.end() ? 0 : static_cast<size_t>(after - list.begin()) + 1;
+        auto after = std::find_if(list.begin(), list.end(),
+            [&](const auto& entry) { return entry.get() != &window && entry->handle == insertAfter; });
+        index = after == list.end() ? 0 : without(static_cast<size_t>(after - list.begin())) + 1;
     }
     if (topLevel) {
         size_t boundary = 0;
-        while (boundary < list.size() && list[boundary]->isTopmost())
-            ++boundary;
-        index = keep->isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
+        for (size_t i = 0; i < list.size() && (i == from || list[i]->isTopmost()); ++i) {
+            if (i != from)
+                ++boundary;
+        }
+        index = window.isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
     }
-    list.insert(list.begin() + static_cast<long>(index), keep);
+    moveEntry(list, from, index);
 
     if (!topLevel)
         return;
     // An owned window never goes below its owner.
     if (Window* owner = windowFromHandle(window.owner); owner && owner->parent == parent) {
-        if (owner->zIndex() < window.zIndex()) {
-            list.erase(list.begin() + static_cast<long>(window.zIndex()));
-            list.insert(list.begin() + static_cast<long>(owner->zIndex()), keep);
-        }
+        size_t ownerIndex = owner->zIndex();
+        if (ownerIndex < index)
+            moveEntry(list, index, ownerIndex);
     }
     raiseOwnedAbove(window);
 }
@@ -169,44 +189,59 @@ namespace {
 
 }
 
-// Takes out of `region` (the window's area on the screen) what the
-// window's ancestors, the siblings above them and, by `clipping`, its
-// children hide.
-void WindowTree::clipToVisible(const Window& window, ChildClipping clipping, gdi::Region& region) const
+namespace {
+
+    // Takes out of `region` the windows of `list` that are visible, down to
+    // `stop`; `origin` is where their parent's client area lies on the
+    // screen. The region only shrinks, so a window apart from `reach` (its
+    // bounds when the cutting began) cuts nothing and is passed over; the
+    // test is made in the parent's coordinates, and lets an empty
+    // rectangle through to subtract, which takes nothing for it.
+    void subtractVisible(const std::vector<std::shared_ptr<Window>>& list, const Window* stop, POINT origin,
+        const gdi::IntRect& reach, gdi::Region& region)
+    {
+        const gdi::IntRect near = reach.translated(-origin.x, -origin.y);
+        for (const auto& each : list) {
+            if (each.get() == stop)
+                return;
+            const gdi::IntRect& rect = each->rect;
+            if (each->isVisibleFlag() && rect.left < near.right && near.left < rect.right && rect.top < near.bottom
+                && near.top < rect.bottom)
+                region.subtract(rect.translated(origin.x, origin.y));
+        }
+    }
+
+}
+
+// What of `start` (a part of the window's area on the screen) is left
+// once the window's ancestors, the siblings above them and, by
+// `clipping`, its children have taken what they hide.
+gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
 {
+    gdi::Region region(start);
+    const gdi::IntRect& reach = start;
     for (const Window* level = &window; level->parent; level = level->parent) {
         const Window* parent = level->parent;
         if (!parent->isDesktop())
             region.intersect(parent->screenClient());
         bool clipSiblings = parent->isDesktop() || (level->style & WS_CLIPSIBLINGS);
-        if (!clipSiblings)
-            continue;
-        for (const auto& sibling : parent->children) {
-            if (sibling.get() == level)
-                break;
-            if (sibling->isVisibleFlag())
-                region.subtract(sibling->screenRect());
-        }
+        if (clipSiblings && !region.isEmpty())
+            subtractVisible(parent->children, level, parent->clientOriginOnScreen(), reach, region);
         if (region.isEmpty())
-            return;
+            return region;
     }
     bool clipChildren = clipping == ChildClipping::Always
         || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
-    if (clipChildren && !window.iconic) {
-        for (const auto& child : window.children) {
-            if (child->isVisibleFlag())
-                region.subtract(child->screenRect());
-        }
-    }
+    if (clipChildren && !window.iconic)
+        subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), reach, region);
+    return region;
 }
 
 gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
 {
     if (!window.isShown())
         return {};
-    gdi::Region region(boundsOf(window, area).intersected(screen()));
-    clipToVisible(window, clipping, region);
-    return region;
+    return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()));
 }
 
 // What lies outside the limit's bounds is cut away in the end, so the
@@ -217,11 +252,13 @@ gdi::Region WindowTree::visibleRegionWithin(
 {
     if (!window.isShown() || limit.isEmpty())
         return {};
-    gdi::Region region(boundsOf(window, area).intersected(screen()).intersected(limit.bounds()));
-    if (region.isEmpty())
-        return region;
-    clipToVisible(window, clipping, region);
-    region.intersect(limit);
+    gdi::IntRect start = boundsOf(window, area).intersected(screen()).intersected(limit.bounds());
+    if (start.isEmpty())
+        return {};
+    gdi::Region region = clippedToVisible(window, clipping, start);
+    // A limit of one rectangle is its bounds, which the cutting began with.
+    if (limit.rects().size() > 1)
+        region.intersect(limit);
     return region;
 }
 

@@ -70,7 +70,7 @@ public:
     std::vector<Window*> ownedWindows(const Window& owner) const;
 
 private:
-    void clipToVisible(const Window& window, ChildClipping clipping, gdi::Region& region) const;
+    gdi::Region clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const;
     void raiseOwnedAbove(Window& owner);
     size_t firstNormalIndex() const;
 

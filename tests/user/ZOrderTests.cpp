@@ -44,6 +44,32 @@ TEST_F(ZOrder, TopmostBandAndNotTopmostPlacement)
     EXPECT_EQ(GetActiveWindow(), b);
 }
 
+TEST_F(ZOrder, PlacedAfterAWindowAboveOrBelowIt)
+{
+    HWND a = create({ .x = 0, .y = 0 });
+    HWND b = create({ .x = 5, .y = 5 });
+    HWND c = create({ .x = 10, .y = 10 });
+    ASSERT_EQ(topLevelOrder(), (std::vector<HWND> { c, b, a }));
+
+    struct Step {
+        const char* name;
+        HWND window;
+        HWND insertAfter;
+        std::vector<HWND> order;
+    };
+    const std::vector<Step> steps = {
+        { "up, after a window above it", a, c, { c, a, b } },
+        { "down, after a window below it", c, b, { a, b, c } },
+        { "after the window just above it, where it is", b, a, { a, b, c } },
+        { "after the bottom window", a, c, { b, c, a } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(SetWindowPos(step.window, step.insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+        EXPECT_EQ(topLevelOrder(), step.order);
+    }
+}
+
 TEST_F(ZOrder, EraserSquareStandsAboveOrdinaryWindowsAndBelowTopmostOnes)
 {
     HWND strip
