@@ -34,6 +34,19 @@ namespace {
         return left <= right;
     }
 
+    // One 32-bit value along a row, sixteen bytes at a store: the fill
+    // that erasing and painting window backgrounds spend their time in.
+    void fillRow32(uint32_t* row, int count, uint32_t value)
+    {
+        typedef uint32_t Quad __attribute__((vector_size(16)));
+        const Quad quad = { value, value, value, value };
+        int x = 0;
+        for (; x + 4 <= count; x += 4)
+            std::memcpy(row + x, &quad, sizeof quad);
+        for (; x < count; ++x)
+            row[x] = value;
+    }
+
     // What rows drawn top to bottom touched, kept in locals: pixel stores
     // could otherwise alias the painter's own fields.
     struct RowDamage {
@@ -241,8 +254,7 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
             continue;
         damage.note(l, r, y);
         if (constant) {
-            for (int x = l; x < r; ++x)
-                row[x] = value;
+            fillRow32(row + l, r - l, value);
         } else {
             for (int x = l; x < r; ++x)
                 row[x] = form.apply(row[x]) & mask;
@@ -254,16 +266,34 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
 
 void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
 {
+    const IntRect area = rect.intersected(m_clipBounds);
+    if (area.isEmpty())
+        return;
+    // A solid fill that ignores the destination is a plain store of one
+    // value: no raster operation per pixel, no pen folded per row.
+    const Rop2Form form = foldRop2(rop2, paint.value());
+    const bool plainStore = !paint.isTiled() && form.writesConstant() && m_surface->info().unitBytes == 4;
     for (const IntRect& clip : m_clip) {
-        IntRect part = rect.intersected(clip);
+        IntRect part = area.intersected(clip);
         if (part.isEmpty())
             continue;
-        withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
-            for (int y = part.top; y < part.bottom; ++y)
-                spanRop2<Unit>(y, part.left, part.right, paint, rop2);
-        });
+        if (plainStore)
+            fillConstant32(part, form.flip & m_surface->info().valueMask);
+        else
+            withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
+                for (int y = part.top; y < part.bottom; ++y)
+                    spanRop2<Unit>(y, part.left, part.right, paint, rop2);
+            });
         noteDamage(part.left, part.top, part.right, part.bottom);
     }
+}
+
+void Painter::fillConstant32(const IntRect& part, uint32_t value)
+{
+    const size_t stride = m_surface->stride() / sizeof(uint32_t);
+    uint32_t* row = m_surface->row<uint32_t>(part.top) + part.left;
+    for (int y = part.top; y < part.bottom; ++y, row += stride)
+        fillRow32(row, part.width(), value);
 }
 
 void Painter::fillRegion(const Region& region, const Paint& paint, int rop2)

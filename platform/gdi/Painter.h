@@ -129,6 +129,8 @@ public:
 
 private:
     template<class Unit> void spanRop2(int y, int left, int right, const Paint& paint, int rop2);
+    // `part` lies within the clip and the surface holds 32-bit units.
+    void fillConstant32(const IntRect& part, uint32_t value);
     template<class Unit>
     void combineRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
     void combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
