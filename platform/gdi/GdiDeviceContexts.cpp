@@ -20,9 +20,10 @@ bool namesDisplay(LPCSTR name)
 {
     if (!name)
         return false;
-    for (const char* expected = "DISPLAY"; *expected; ++name, ++expected) {
-        const char c = *name >= 'a' && *name <= 'z' ? char(*name - 'a' + 'A') : *name;
-        if (c != *expected)
+    // Only the two cases of a letter differ from it in the case bit alone,
+    // so setting that bit compares the letters of the name without case.
+    for (const char* expected = "display"; *expected; ++name, ++expected) {
+        if ((*name | 0x20) != *expected)
             return false;
     }
     return *name == 0;
