@@ -98,6 +98,15 @@ bool DashPattern::drawsAt(int step) const
 Painter::Painter(Surface& surface, const Region& clip)
     : m_surface(&surface)
 {
+    // A clip within the surface, as the visible regions of windows and the
+    // clips cut from a surface's bounds are, is taken as it stands.
+    const IntRect box = clip.bounds();
+    if (box.intersected(surface.bounds()) == box) {
+        for (const IntRect& rect : clip.rects())
+            m_clip.push(rect);
+        m_clipBounds = box;
+        return;
+    }
     for (const IntRect& rect : clip.rects()) {
         IntRect part = rect.intersected(surface.bounds());
         if (!part.isEmpty()) {
@@ -254,7 +263,8 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
             continue;
         damage.note(l, r, y);
         if (constant) {
-            fillRow32(row + l, r - l, value);
+            for (int x = l; x < r; ++x)
+                row[x] = value;
         } else {
             for (int x = l; x < r; ++x)
                 row[x] = form.apply(row[x]) & mask;
