@@ -62,10 +62,8 @@ public:
     }
     void push_back(const IntRect& rect)
     {
-        if (m_size == m_capacity) {
-            const IntRect copy = rect; // `rect` may lie in this list
-            reserve(m_size + 1);
-            data()[m_size++] = copy;
+        if (m_size == m_capacity) [[unlikely]] {
+            pushGrowing(rect);
             return;
         }
         data()[m_size++] = rect;
@@ -79,6 +77,14 @@ public:
 
 private:
     static constexpr size_t InPlace = 4;
+
+    // Out of line, so that adding to a list with room stays small enough to inline.
+    __attribute__((noinline)) void pushGrowing(const IntRect& rect)
+    {
+        const IntRect copy = rect; // `rect` may lie in this list
+        reserve(m_size + 1);
+        data()[m_size++] = copy;
+    }
 
     void assign(const IntRect* first, const IntRect* last)
     {

@@ -103,7 +103,7 @@ void Region::unite(const Region& other)
         unite(rect);
 }
 
-void Region::intersect(const IntRect& rect)
+void Region::intersectEach(const IntRect& rect)
 {
     // In place: each rectangle can only shrink or go.
     size_t kept = 0;
@@ -149,16 +149,6 @@ void Region::exclusiveOr(const Region& other)
     onlyOther.subtract(*this);
     subtract(other);
     unite(onlyOther);
-}
-
-void Region::offset(int32_t dx, int32_t dy)
-{
-    for (IntRect& rect : m_rects) {
-        rect.left += dx;
-        rect.right += dx;
-        rect.top += dy;
-        rect.bottom += dy;
-    }
 }
 
 bool Region::operator==(const Region& other) const

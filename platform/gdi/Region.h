@@ -41,7 +41,16 @@ public:
     void clear() { m_rects.clear(); }
     void unite(const IntRect& rect);
     void unite(const Region& other);
-    void intersect(const IntRect& rect);
+    void intersect(const IntRect& rect)
+    {
+        if (m_rects.size() != 1) {
+            intersectEach(rect);
+            return;
+        }
+        m_rects[0] = m_rects[0].intersected(rect);
+        if (m_rects[0].isEmpty())
+            m_rects.clear();
+    }
     void intersect(const Region& other)
     {
         if (other.m_rects.size() == 1)
@@ -56,12 +65,17 @@ public:
     }
     void subtract(const Region& other);
     void exclusiveOr(const Region& other);
-    void offset(int32_t dx, int32_t dy);
+    void offset(int32_t dx, int32_t dy)
+    {
+        for (IntRect& rect : m_rects)
+            rect = rect.translated(dx, dy);
+    }
 
     bool operator==(const Region& other) const;
 
 private:
     IntRect boundsOfMany() const;
+    void intersectEach(const IntRect& rect);
     void intersectMany(const Region& other);
     // `rect` overlaps the region.
     void cutOut(const IntRect& rect);
