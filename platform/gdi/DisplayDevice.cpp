@@ -7,12 +7,6 @@
 
 namespace gdi {
 
-const std::shared_ptr<DisplayDevice>& DisplayDevice::the()
-{
-    static const std::shared_ptr<DisplayDevice> display = std::make_shared<DisplayDevice>();
-    return display;
-}
-
 bool DisplayDevice::create(int width, int height, int depth)
 {
     PixelFormat format;

@@ -14,7 +14,12 @@ namespace gdi {
 
 class DisplayDevice final : public Device {
 public:
-    static const std::shared_ptr<DisplayDevice>& the();
+    // Asked for every context drawn on the screen, so it is inline.
+    static const std::shared_ptr<DisplayDevice>& the()
+    {
+        static const std::shared_ptr<DisplayDevice> display = std::make_shared<DisplayDevice>();
+        return display;
+    }
 
     bool create(int width, int height, int depth);
     void destroy();
