@@ -34,17 +34,28 @@ namespace {
         return left <= right;
     }
 
-    // One 32-bit value along a row, sixteen bytes at a store: the fill
-    // that erasing and painting window backgrounds spend their time in.
+    // One 32-bit value along a row, sixteen bytes at a store, two stores a
+    // step, and the last four pixels stored once more over those before
+    // them instead of one by one: the fill that erasing and painting window
+    // backgrounds spend their time in.
     void fillRow32(uint32_t* row, int count, uint32_t value)
     {
+        if (count < 4) {
+            for (int x = 0; x < count; ++x)
+                row[x] = value;
+            return;
+        }
         typedef uint32_t Quad __attribute__((vector_size(16)));
         const Quad quad = { value, value, value, value };
-        int x = 0;
-        for (; x + 4 <= count; x += 4)
-            std::memcpy(row + x, &quad, sizeof quad);
-        for (; x < count; ++x)
-            row[x] = value;
+        uint32_t* const last = row + count - 4;
+        uint32_t* at = row;
+        for (; at + 4 <= last; at += 8) {
+            std::memcpy(at, &quad, sizeof quad);
+            std::memcpy(at + 4, &quad, sizeof quad);
+        }
+        if (at < last)
+            std::memcpy(at, &quad, sizeof quad);
+        std::memcpy(last, &quad, sizeof quad);
     }
 
     // What rows drawn top to bottom touched, kept in locals: pixel stores
@@ -300,10 +311,12 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
 
 void Painter::fillConstant32(const IntRect& part, uint32_t value)
 {
+    // In locals: the stores could otherwise alias `part`, to be read again for every row.
     const size_t stride = m_surface->stride() / sizeof(uint32_t);
+    const int width = part.width();
     uint32_t* row = m_surface->row<uint32_t>(part.top) + part.left;
-    for (int y = part.top; y < part.bottom; ++y, row += stride)
-        fillRow32(row, part.width(), value);
+    for (int rows = part.height(); rows > 0; --rows, row += stride)
+        fillRow32(row, width, value);
 }
 
 void Painter::fillRegion(const Region& region, const Paint& paint, int rop2)
