@@ -34,29 +34,38 @@ namespace {
         return left <= right;
     }
 
-    // One 32-bit value along a row, sixteen bytes at a store, two stores a
-    // step, and the last four pixels stored once more over those before
-    // them instead of one by one: the fill that erasing and painting window
-    // backgrounds spend their time in.
-    void fillRow32(uint32_t* row, int count, uint32_t value)
-    {
-        if (count < 4) {
-            for (int x = 0; x < count; ++x)
-                row[x] = value;
-            return;
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+
+    // How a row of one width is filled sixteen bytes at a store: pairs of
+    // stores from its start, perhaps one more, and the last four pixels
+    // stored over those before them instead of one by one. Worked out once
+    // for all rows of a fill: erasing and painting window backgrounds spend
+    // their time here.
+    struct QuadRow {
+        explicit QuadRow(int width)
+            : width(width)
+        {
+            const int quads = (width - 4 + 3) / 4; // before the last four
+            pairs = quads / 2;
+            single = quads % 2;
         }
-        typedef uint32_t Quad __attribute__((vector_size(16)));
-        const Quad quad = { value, value, value, value };
-        uint32_t* const last = row + count - 4;
-        uint32_t* at = row;
-        for (; at + 4 <= last; at += 8) {
-            std::memcpy(at, &quad, sizeof quad);
-            std::memcpy(at + 4, &quad, sizeof quad);
+        // `width` is at least four.
+        void fill(uint32_t* row, const Quad& quad) const
+        {
+            uint32_t* at = row;
+            for (int i = 0; i < pairs; ++i, at += 8) {
+                std::memcpy(at, &quad, sizeof quad);
+                std::memcpy(at + 4, &quad, sizeof quad);
+            }
+            if (single)
+                std::memcpy(at, &quad, sizeof quad);
+            std::memcpy(row + width - 4, &quad, sizeof quad);
         }
-        if (at < last)
-            std::memcpy(at, &quad, sizeof quad);
-        std::memcpy(last, &quad, sizeof quad);
-    }
+
+        int width;
+        int pairs;
+        bool single;
+    };
 
     // What rows drawn top to bottom touched, kept in locals: pixel stores
     // could otherwise alias the painter's own fields.
@@ -315,8 +324,15 @@ void Painter::fillConstant32(const IntRect& part, uint32_t value)
     const size_t stride = m_surface->stride() / sizeof(uint32_t);
     const int width = part.width();
     uint32_t* row = m_surface->row<uint32_t>(part.top) + part.left;
+    if (width < 4) {
+        for (int rows = part.height(); rows > 0; --rows, row += stride)
+            std::fill(row, row + width, value);
+        return;
+    }
+    const QuadRow plan(width);
+    const Quad quad = { value, value, value, value };
     for (int rows = part.height(); rows > 0; --rows, row += stride)
-        fillRow32(row, width, value);
+        plan.fill(row, quad);
 }
 
 void Painter::fillRegion(const Region& region, const Paint& paint, int rop2)
