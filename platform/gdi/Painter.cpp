@@ -272,23 +272,25 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
         __builtin_prefetch(ahead + std::min(right, rows.right - 1), 1);
     }
     RowDamage damage;
-    const uint32_t value = form.flip & mask;
-    const bool constant = form.writesConstant();
-    for (int y = rows.top; y < rows.bottom; ++y, row += stride) {
-        int32_t left, right;
-        if (!spanOf(y, left, right))
-            continue;
-        const int l = std::max(left, rows.left), r = std::min(right + 1, rows.right);
-        if (l >= r)
-            continue;
-        damage.note(l, r, y);
-        if (constant) {
+    // The raster operation is chosen once for all rows, not in every row.
+    auto eachRow = [&](auto combine) {
+        for (int y = rows.top; y < rows.bottom; ++y, row += stride) {
+            int32_t left, right;
+            if (!spanOf(y, left, right))
+                continue;
+            const int l = std::max(left, rows.left), r = std::min(right + 1, rows.right);
+            if (l >= r)
+                continue;
+            damage.note(l, r, y);
             for (int x = l; x < r; ++x)
-                row[x] = value;
-        } else {
-            for (int x = l; x < r; ++x)
-                row[x] = form.apply(row[x]) & mask;
+                row[x] = combine(row[x]);
         }
+    };
+    if (form.writesConstant()) {
+        const uint32_t value = form.flip & mask;
+        eachRow([value](uint32_t) { return value; });
+    } else {
+        eachRow([form, mask](uint32_t dest) { return form.apply(dest) & mask; });
     }
     if (damage.left < damage.right)
         noteDamage(damage.left, damage.top, damage.right, damage.bottom);
