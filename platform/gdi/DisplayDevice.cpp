@@ -145,7 +145,7 @@ HDC createWindowDC(POINT origin, const Region& visible)
 {
     if (!hasDisplay())
         return nullptr;
-    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::the());
+    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::uncounted());
     if (DeviceContext* context = lookupDC(dc))
         context->setWindowGeometry({ origin.x, origin.y }, visible);
     return dc;

@@ -46,7 +46,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
     if (namesDisplay(driver) || (!driver && namesDisplay(device))) {
         if (!hasDisplay())
             return nullptr;
-        return DeviceContext::create(DCKind::Display, DisplayDevice::the());
+        return DeviceContext::create(DCKind::Display, DisplayDevice::uncounted());
     }
     if (!opener())
         return nullptr;
@@ -57,7 +57,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 HDC CreateCompatibleDC(HDC dc)
 {
     if (!dc)
-        return DeviceContext::create(DCKind::Memory, DisplayDevice::the());
+        return DeviceContext::create(DCKind::Memory, DisplayDevice::uncounted());
     DeviceContext* context = lookupDC(dc);
     if (!context)
         return nullptr;
