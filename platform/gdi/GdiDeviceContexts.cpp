@@ -21,12 +21,15 @@ bool namesDisplay(LPCSTR name)
     if (!name)
         return false;
     // Only the two cases of a letter differ from it in the case bit alone,
-    // so setting that bit compares the letters of the name without case.
-    for (const char* expected = "display"; *expected; ++name, ++expected) {
-        if ((*name | 0x20) != *expected)
+    // so setting that bit compares the letters of the name without case; a
+    // fixed count lets the comparison unroll, and it stops at the first
+    // difference, the end of a shorter name among them.
+    static constexpr char expected[] = "display";
+    for (size_t i = 0; i + 1 < sizeof expected; ++i) {
+        if ((name[i] | 0x20) != expected[i])
             return false;
     }
-    return *name == 0;
+    return name[sizeof expected - 1] == 0;
 }
 
 DWORD packPoint(IntPoint point)
