@@ -405,7 +405,7 @@ std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
     }
 }
 
-uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind)
+inline uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind)
 {
     uint32_t previous = slot;
     if (GdiObject* old = isInitialStock(previous) ? nullptr : objectOf(previous, kind))
