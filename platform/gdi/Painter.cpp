@@ -118,15 +118,6 @@ bool DashPattern::drawsAt(int step) const
 Painter::Painter(Surface& surface, const Region& clip)
     : m_surface(&surface)
 {
-    // A clip within the surface, as the visible regions of windows and the
-    // clips cut from a surface's bounds are, is taken as it stands.
-    const IntRect box = clip.bounds();
-    if (box.intersected(surface.bounds()) == box) {
-        for (const IntRect& rect : clip.rects())
-            m_clip.push(rect);
-        m_clipBounds = box;
-        return;
-    }
     for (const IntRect& rect : clip.rects()) {
         IntRect part = rect.intersected(surface.bounds());
         if (!part.isEmpty()) {
