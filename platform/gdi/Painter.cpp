@@ -82,13 +82,6 @@ namespace {
 
 }
 
-Paint Paint::solid(uint32_t value)
-{
-    Paint paint;
-    paint.m_value = value;
-    return paint;
-}
-
 Paint Paint::tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells)
 {
     Paint paint;

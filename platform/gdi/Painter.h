@@ -20,7 +20,13 @@ namespace gdi {
 // whose masked-out cells leave the destination alone.
 class Paint {
 public:
-    static Paint solid(uint32_t value);
+    // Made for every call that draws, so it is inline.
+    static Paint solid(uint32_t value)
+    {
+        Paint paint;
+        paint.m_value = value;
+        return paint;
+    }
     static Paint tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells = ~uint64_t(0));
 
     bool isTiled() const { return m_tiled; }
