@@ -13,11 +13,6 @@ namespace {
         return int64_t(rect.width()) * rect.height();
     }
 
-    bool overlap(const IntRect& a, const IntRect& b)
-    {
-        return !a.intersected(b).isEmpty();
-    }
-
 }
 
 void DamageSet::add(const IntRect& rect)
@@ -28,7 +23,7 @@ void DamageSet::add(const IntRect& rect)
     // A merge can reach rectangles the first one missed, so the search
     // starts over until the grown rectangle overlaps none.
     for (size_t i = 0; i < m_rects.size();) {
-        if (overlap(m_rects[i], grown)) {
+        if (m_rects[i].overlaps(grown)) {
             grown = grown.united(m_rects[i]);
             m_rects[i] = m_rects.back();
             m_rects.pop_back();

@@ -340,14 +340,18 @@ Paint DeviceContext::penPaint()
     return penPaint(pen());
 }
 
-Paint DeviceContext::penPaint(const Pen* selected)
+uint32_t DeviceContext::solidNative(COLORREF color)
 {
-    const COLORREF color = selected ? selected->logPen.lopnColor : 0;
     const PixelFormat target = format();
     // A plain colour on a display without a palette needs no palette lookup.
     if ((color >> 24) == 0 && !isIndexed(target))
-        return Paint::solid(directNativeOf(target, color));
-    return Paint::solid(colors().solid(color));
+        return directNativeOf(target, color);
+    return colors().solid(color);
+}
+
+Paint DeviceContext::penPaint(const Pen* selected)
+{
+    return Paint::solid(solidNative(selected ? selected->logPen.lopnColor : 0));
 }
 
 std::optional<Paint> DeviceContext::brushPaint()
@@ -360,11 +364,11 @@ std::optional<Paint> DeviceContext::brushPaint()
 
 std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
 {
-    ColorMatcher matcher = colors();
     const LOGBRUSH& log = brush.logBrush;
+    if (log.lbStyle == BS_SOLID)
+        return Paint::solid(solidNative(log.lbColor));
+    ColorMatcher matcher = colors();
     switch (log.lbStyle) {
-    case BS_SOLID:
-        return Paint::solid(matcher.solid(log.lbColor));
     case BS_HATCHED: {
         std::array<uint32_t, 64> cells = hatchCells(log.lbHatch);
         const uint32_t line = matcher.solid(log.lbColor), back = matcher.solid(m_state.bkColor);
@@ -401,7 +405,7 @@ std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
     }
 }
 
-uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind)
+inline uint32_t DeviceContext::replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind)
 {
     uint32_t previous = slot;
     if (GdiObject* old = isInitialStock(previous) ? nullptr : objectOf(previous, kind))

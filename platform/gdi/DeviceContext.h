@@ -114,6 +114,8 @@ private:
         return value == m_stock.pen || value == m_stock.brush || value == m_stock.font || value == m_stock.palette
             || value == m_stock.bitmap;
     }
+    // The native value of a solid colour on the current surface.
+    uint32_t solidNative(COLORREF color);
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
     void releaseSelections(const DCState& state);
     void adoptSelections(DCState& state);

@@ -7,12 +7,6 @@
 
 namespace gdi {
 
-const std::shared_ptr<DisplayDevice>& DisplayDevice::the()
-{
-    static const std::shared_ptr<DisplayDevice> display = std::make_shared<DisplayDevice>();
-    return display;
-}
-
 bool DisplayDevice::create(int width, int height, int depth)
 {
     PixelFormat format;
@@ -151,7 +145,7 @@ HDC createWindowDC(POINT origin, const Region& visible)
 {
     if (!hasDisplay())
         return nullptr;
-    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::the());
+    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::uncounted());
     if (DeviceContext* context = lookupDC(dc))
         context->setWindowGeometry({ origin.x, origin.y }, visible);
     return dc;

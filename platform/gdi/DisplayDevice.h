@@ -14,7 +14,20 @@ namespace gdi {
 
 class DisplayDevice final : public Device {
 public:
-    static const std::shared_ptr<DisplayDevice>& the();
+    // Asked for every context drawn on the screen, so it is inline.
+    static const std::shared_ptr<DisplayDevice>& the()
+    {
+        static const std::shared_ptr<DisplayDevice> display = std::make_shared<DisplayDevice>();
+        return display;
+    }
+    // The same device held without counting, for the contexts drawn on it:
+    // it outlives them all, and a context is made for many calls that draw,
+    // so making and deleting one should cost no atomic operations.
+    static const std::shared_ptr<Device>& uncounted()
+    {
+        static const std::shared_ptr<Device> alias(std::shared_ptr<Device>(), the().get());
+        return alias;
+    }
 
     bool create(int width, int height, int depth);
     void destroy();

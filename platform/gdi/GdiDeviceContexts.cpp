@@ -20,12 +20,16 @@ bool namesDisplay(LPCSTR name)
 {
     if (!name)
         return false;
-    for (const char* expected = "DISPLAY"; *expected; ++name, ++expected) {
-        const char c = *name >= 'a' && *name <= 'z' ? char(*name - 'a' + 'A') : *name;
-        if (c != *expected)
+    // Only the two cases of a letter differ from it in the case bit alone,
+    // so setting that bit compares the letters of the name without case; a
+    // fixed count lets the comparison unroll, and it stops at the first
+    // difference, the end of a shorter name among them.
+    static constexpr char expected[] = "display";
+    for (size_t i = 0; i + 1 < sizeof expected; ++i) {
+        if ((name[i] | 0x20) != expected[i])
             return false;
     }
-    return *name == 0;
+    return name[sizeof expected - 1] == 0;
 }
 
 DWORD packPoint(IntPoint point)
@@ -45,7 +49,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
     if (namesDisplay(driver) || (!driver && namesDisplay(device))) {
         if (!hasDisplay())
             return nullptr;
-        return DeviceContext::create(DCKind::Display, DisplayDevice::the());
+        return DeviceContext::create(DCKind::Display, DisplayDevice::uncounted());
     }
     if (!opener())
         return nullptr;
@@ -56,7 +60,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 HDC CreateCompatibleDC(HDC dc)
 {
     if (!dc)
-        return DeviceContext::create(DCKind::Memory, DisplayDevice::the());
+        return DeviceContext::create(DCKind::Memory, DisplayDevice::uncounted());
     DeviceContext* context = lookupDC(dc);
     if (!context)
         return nullptr;

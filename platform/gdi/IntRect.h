@@ -40,6 +40,12 @@ struct IntRect {
             right > other.right ? right : other.right, bottom > other.bottom ? bottom : other.bottom };
     }
     bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    // Whether the two share a pixel, without making their intersection.
+    bool overlaps(const IntRect& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom && !isEmpty()
+            && !other.isEmpty();
+    }
     IntRect intersected(const IntRect& other) const
     {
         IntRect result { left > other.left ? left : other.left, top > other.top ? top : other.top,

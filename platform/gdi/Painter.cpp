@@ -34,6 +34,39 @@ namespace {
         return left <= right;
     }
 
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+
+    // How a row of one width is filled sixteen bytes at a store: pairs of
+    // stores from its start, perhaps one more, and the last four pixels
+    // stored over those before them instead of one by one. Worked out once
+    // for all rows of a fill: erasing and painting window backgrounds spend
+    // their time here.
+    struct QuadRow {
+        explicit QuadRow(int width)
+            : width(width)
+        {
+            const int quads = (width - 4 + 3) / 4; // before the last four
+            pairs = quads / 2;
+            single = quads % 2;
+        }
+        // `width` is at least four.
+        void fill(uint32_t* row, const Quad& quad) const
+        {
+            uint32_t* at = row;
+            for (int i = 0; i < pairs; ++i, at += 8) {
+                std::memcpy(at, &quad, sizeof quad);
+                std::memcpy(at + 4, &quad, sizeof quad);
+            }
+            if (single)
+                std::memcpy(at, &quad, sizeof quad);
+            std::memcpy(row + width - 4, &quad, sizeof quad);
+        }
+
+        int width;
+        int pairs;
+        bool single;
+    };
+
     // What rows drawn top to bottom touched, kept in locals: pixel stores
     // could otherwise alias the painter's own fields.
     struct RowDamage {
@@ -47,13 +80,6 @@ namespace {
         }
     };
 
-}
-
-Paint Paint::solid(uint32_t value)
-{
-    Paint paint;
-    paint.m_value = value;
-    return paint;
 }
 
 Paint Paint::tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells)
@@ -230,23 +256,25 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
         __builtin_prefetch(ahead + std::min(right, rows.right - 1), 1);
     }
     RowDamage damage;
-    const uint32_t value = form.flip & mask;
-    const bool constant = form.writesConstant();
-    for (int y = rows.top; y < rows.bottom; ++y, row += stride) {
-        int32_t left, right;
-        if (!spanOf(y, left, right))
-            continue;
-        const int l = std::max(left, rows.left), r = std::min(right + 1, rows.right);
-        if (l >= r)
-            continue;
-        damage.note(l, r, y);
-        if (constant) {
+    // The raster operation is chosen once for all rows, not in every row.
+    auto eachRow = [&](auto combine) {
+        for (int y = rows.top; y < rows.bottom; ++y, row += stride) {
+            int32_t left, right;
+            if (!spanOf(y, left, right))
+                continue;
+            const int l = std::max(left, rows.left), r = std::min(right + 1, rows.right);
+            if (l >= r)
+                continue;
+            damage.note(l, r, y);
             for (int x = l; x < r; ++x)
-                row[x] = value;
-        } else {
-            for (int x = l; x < r; ++x)
-                row[x] = form.apply(row[x]) & mask;
+                row[x] = combine(row[x]);
         }
+    };
+    if (form.writesConstant()) {
+        const uint32_t value = form.flip & mask;
+        eachRow([value](uint32_t) { return value; });
+    } else {
+        eachRow([form, mask](uint32_t dest) { return form.apply(dest) & mask; });
     }
     if (damage.left < damage.right)
         noteDamage(damage.left, damage.top, damage.right, damage.bottom);
@@ -254,16 +282,43 @@ template<class SpanOf> void Painter::fillRowsInOneClip(const IntRect& rows, Rop2
 
 void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
 {
+    const IntRect area = rect.intersected(m_clipBounds);
+    if (area.isEmpty())
+        return;
+    // A solid fill that ignores the destination is a plain store of one
+    // value: no raster operation per pixel, no pen folded per row.
+    const Rop2Form form = foldRop2(rop2, paint.value());
+    const bool plainStore = !paint.isTiled() && form.writesConstant() && m_surface->info().unitBytes == 4;
     for (const IntRect& clip : m_clip) {
-        IntRect part = rect.intersected(clip);
+        IntRect part = area.intersected(clip);
         if (part.isEmpty())
             continue;
-        withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
-            for (int y = part.top; y < part.bottom; ++y)
-                spanRop2<Unit>(y, part.left, part.right, paint, rop2);
-        });
+        if (plainStore)
+            fillConstant32(part, form.flip & m_surface->info().valueMask);
+        else
+            withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
+                for (int y = part.top; y < part.bottom; ++y)
+                    spanRop2<Unit>(y, part.left, part.right, paint, rop2);
+            });
         noteDamage(part.left, part.top, part.right, part.bottom);
     }
+}
+
+void Painter::fillConstant32(const IntRect& part, uint32_t value)
+{
+    // In locals: the stores could otherwise alias `part`, to be read again for every row.
+    const size_t stride = m_surface->stride() / sizeof(uint32_t);
+    const int width = part.width();
+    uint32_t* row = m_surface->row<uint32_t>(part.top) + part.left;
+    if (width < 4) {
+        for (int rows = part.height(); rows > 0; --rows, row += stride)
+            std::fill(row, row + width, value);
+        return;
+    }
+    const QuadRow plan(width);
+    const Quad quad = { value, value, value, value };
+    for (int rows = part.height(); rows > 0; --rows, row += stride)
+        plan.fill(row, quad);
 }
 
 void Painter::fillRegion(const Region& region, const Paint& paint, int rop2)

@@ -20,7 +20,13 @@ namespace gdi {
 // whose masked-out cells leave the destination alone.
 class Paint {
 public:
-    static Paint solid(uint32_t value);
+    // Made for every call that draws, so it is inline.
+    static Paint solid(uint32_t value)
+    {
+        Paint paint;
+        paint.m_value = value;
+        return paint;
+    }
     static Paint tiled(const std::array<uint32_t, 64>& tile, uint64_t drawnCells = ~uint64_t(0));
 
     bool isTiled() const { return m_tiled; }
@@ -129,6 +135,8 @@ public:
 
 private:
     template<class Unit> void spanRop2(int y, int left, int right, const Paint& paint, int rop2);
+    // `part` lies within the clip and the surface holds 32-bit units.
+    void fillConstant32(const IntRect& part, uint32_t value);
     template<class Unit>
     void combineRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
     void combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);

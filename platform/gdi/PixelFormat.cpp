@@ -46,11 +46,6 @@ bool pixelFormatForDepth(int planes, int bitsPerPixel, PixelFormat& out)
     return pixelFormatForDepth(bitsPerPixel, out);
 }
 
-bool isIndexed(PixelFormat format)
-{
-    return format == PixelFormat::Mono1 || format == PixelFormat::Planar4 || format == PixelFormat::Indexed8;
-}
-
 int deviceRowBytes(PixelFormat format, int width)
 {
     PixelFormatInfo info = pixelFormatInfo(format);

@@ -31,7 +31,11 @@ struct PixelFormatInfo {
 PixelFormatInfo pixelFormatInfo(PixelFormat);
 bool pixelFormatForDepth(int planes, int bitsPerPixel, PixelFormat& out);
 bool pixelFormatForDepth(int depth, PixelFormat& out);
-bool isIndexed(PixelFormat);
+// Asked for every colour that reaches a surface, so it is inline.
+inline bool isIndexed(PixelFormat format)
+{
+    return format == PixelFormat::Mono1 || format == PixelFormat::Planar4 || format == PixelFormat::Indexed8;
+}
 
 // Bytes of one row of a device-dependent bitmap as GetBitmapBits lays it
 // out: per plane for the planar format, rounded up to a 16-bit word.

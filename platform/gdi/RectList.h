@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace gdi {
@@ -15,13 +16,13 @@ namespace gdi {
 class RectList {
 public:
     RectList() = default;
-    RectList(const RectList& other) { assign(other.begin(), other.end()); }
+    RectList(const RectList& other) { assign(other); }
     RectList(RectList&& other) noexcept { take(other); }
     RectList& operator=(const RectList& other)
     {
         if (this != &other) {
             m_size = 0;
-            assign(other.begin(), other.end());
+            assign(other);
         }
         return *this;
     }
@@ -62,10 +63,8 @@ public:
     }
     void push_back(const IntRect& rect)
     {
-        if (m_size == m_capacity) {
-            const IntRect copy = rect; // `rect` may lie in this list
-            reserve(m_size + 1);
-            data()[m_size++] = copy;
+        if (m_size == m_capacity) [[unlikely]] {
+            pushGrowing(rect);
             return;
         }
         data()[m_size++] = rect;
@@ -80,11 +79,29 @@ public:
 private:
     static constexpr size_t InPlace = 4;
 
-    void assign(const IntRect* first, const IntRect* last)
+    // Out of line, so that adding to a list with room stays small enough to inline.
+    __attribute__((noinline)) void pushGrowing(const IntRect& rect)
     {
-        reserve(size_t(last - first));
-        std::copy(first, last, data());
-        m_size = size_t(last - first);
+        const IntRect copy = rect; // `rect` may lie in this list
+        reserve(m_size + 1);
+        data()[m_size++] = copy;
+    }
+
+    // Both lists hold room for at least the in-place count, so a few
+    // rectangles move as one block of that size: a handful of moves
+    // instead of a call, for the regions copied on every repaint.
+    static void copyRects(const IntRect* from, size_t count, IntRect* to)
+    {
+        if (count <= InPlace)
+            std::memcpy(to, from, sizeof(IntRect) * InPlace);
+        else
+            std::copy(from, from + count, to);
+    }
+    void assign(const RectList& other)
+    {
+        reserve(other.m_size);
+        copyRects(other.data(), other.m_size, data());
+        m_size = other.m_size;
     }
     void take(RectList& other)
     {
@@ -92,7 +109,7 @@ private:
             m_heap = std::move(other.m_heap);
             m_capacity = other.m_capacity;
         } else {
-            std::copy(other.begin(), other.end(), m_inPlace);
+            copyRects(other.m_inPlace, other.m_size, m_inPlace);
         }
         m_size = other.m_size;
         other.m_size = 0;

@@ -39,12 +39,6 @@ RECT IntRect::toRect() const
     return { clamp16(left), clamp16(top), clamp16(right), clamp16(bottom) };
 }
 
-Region::Region(const IntRect& rect)
-{
-    if (!rect.isEmpty())
-        m_rects.push_back(rect);
-}
-
 Region Region::difference(const IntRect& whole, const IntRect& cut)
 {
     Region result;
@@ -55,7 +49,7 @@ Region Region::difference(const IntRect& whole, const IntRect& cut)
     return result;
 }
 
-IntRect Region::bounds() const
+IntRect Region::boundsOfMany() const
 {
     if (m_rects.empty())
         return {};
@@ -72,12 +66,6 @@ IntRect Region::bounds() const
 bool Region::contains(int32_t x, int32_t y) const
 {
     return std::any_of(m_rects.begin(), m_rects.end(), [&](const IntRect& rect) { return rect.contains(x, y); });
-}
-
-bool Region::intersects(const IntRect& rect) const
-{
-    return std::any_of(
-        m_rects.begin(), m_rects.end(), [&](const IntRect& own) { return !own.intersected(rect).isEmpty(); });
 }
 
 int Region::complexity() const
@@ -115,7 +103,7 @@ void Region::unite(const Region& other)
         unite(rect);
 }
 
-void Region::intersect(const IntRect& rect)
+void Region::intersectEach(const IntRect& rect)
 {
     // In place: each rectangle can only shrink or go.
     size_t kept = 0;
@@ -127,12 +115,8 @@ void Region::intersect(const IntRect& rect)
     m_rects.shrinkTo(kept);
 }
 
-void Region::intersect(const Region& other)
+void Region::intersectMany(const Region& other)
 {
-    if (other.m_rects.size() == 1) {
-        intersect(other.m_rects.front());
-        return;
-    }
     RectList kept;
     for (const IntRect& own : m_rects) {
         for (const IntRect& rect : other.m_rects) {
@@ -144,10 +128,8 @@ void Region::intersect(const Region& other)
     m_rects = std::move(kept);
 }
 
-void Region::subtract(const IntRect& rect)
+void Region::cutOut(const IntRect& rect)
 {
-    if (rect.isEmpty() || !intersects(rect))
-        return;
     RectList kept;
     kept.reserve(m_rects.size() + 3);
     for (const IntRect& own : m_rects)
@@ -167,16 +149,6 @@ void Region::exclusiveOr(const Region& other)
     onlyOther.subtract(*this);
     subtract(other);
     unite(onlyOther);
-}
-
-void Region::offset(int32_t dx, int32_t dy)
-{
-    for (IntRect& rect : m_rects) {
-        rect.left += dx;
-        rect.right += dx;
-        rect.top += dy;
-        rect.bottom += dy;
-    }
 }
 
 bool Region::operator==(const Region& other) const

@@ -223,5 +223,34 @@ namespace {
         EXPECT_EQ(CreateHatchBrush(9, 0), nullptr);
     }
 
+    // Solid fills on a true-colour screen are stored several pixels at a
+    // time: every width and start must still fill its rectangle exactly,
+    // through a clip that cuts it, and leave its neighbours alone.
+    TEST_F(ScreenTest, SolidFillsOfEveryWidthCoverTheirRectangleExactly)
+    {
+        useScreen(40, 3, 32);
+        HDC dc = displayDC();
+        HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+        HGDIOBJ old = SelectObject(dc, brush);
+        for (int clipRight : { 40, 27 }) {
+            if (clipRight < 40)
+                IntersectClipRect(dc, 0, 0, clipRight, 3);
+            for (int left : { 0, 1, 3 }) {
+                for (int width = 1; width <= 36 - left; ++width) {
+                    screen().fill(7);
+                    PatBlt(dc, left, 1, width, 1, PATCOPY);
+                    for (int y = 0; y < 3; ++y)
+                        for (int x = 0; x < 40; ++x) {
+                            const bool inside = y == 1 && x >= left && x < left + width && x < clipRight;
+                            ASSERT_EQ(native(x, y), inside ? 0x123456u : 7u)
+                                << x << "," << y << " left " << left << " width " << width << " clip " << clipRight;
+                        }
+                }
+            }
+        }
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    }
+
 }
 }
