@@ -288,8 +288,9 @@ TEST_P(AfterTheDialog, TheFrameHoldsTheMouseOnlyInPenMode)
         EXPECT_FALSE(s.cutMode);
         EXPECT_FALSE(s.drawing);
         EXPECT_EQ(::GetCapture(), penMode ? frame : nullptr);
-        if (penMode)
+        if (penMode) {
             EXPECT_EQ(user::cursorState().shapeName, std::to_string(IDC_PEN));
+        }
     });
     session.run(steps);
 }
