@@ -248,13 +248,43 @@ void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
 
 }
 
+namespace {
+
+    // Whether the default handling of a message sends or posts others, so
+    // that the window may be destroyed before it is done with it. Only then
+    // is the window kept alive: every reference count step is an atomic
+    // operation, and most messages end here.
+    bool maySendMessages(UINT message)
+    {
+        switch (message) {
+        case WM_PAINT:
+        case WM_SETCURSOR:
+        case WM_MOUSEACTIVATE:
+        case WM_ACTIVATE:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_SYSCOMMAND:
+        case WM_CLOSE:
+        case WM_SYSKEYDOWN:
+        case WM_WINDOWPOSCHANGED:
+        case WM_CANCELMODE:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+}
+
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     using namespace user;
     Window* window = windowFromHandle(handle);
     if (!window)
         return 0;
-    std::shared_ptr<Window> keep = window->shared_from_this();
+    std::shared_ptr<Window> keep;
+    if (maySendMessages(message))
+        keep = window->shared_from_this();
     switch (message) {
     case WM_NCCREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
