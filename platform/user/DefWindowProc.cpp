@@ -250,29 +250,29 @@ void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
 
 namespace {
 
-    // Whether the default handling of a message sends or posts others, so
-    // that the window may be destroyed before it is done with it. Only then
-    // is the window kept alive: every reference count step is an atomic
-    // operation, and most messages end here.
-    bool maySendMessages(UINT message)
-    {
-        switch (message) {
-        case WM_PAINT:
-        case WM_SETCURSOR:
-        case WM_MOUSEACTIVATE:
-        case WM_ACTIVATE:
-        case WM_NCLBUTTONDOWN:
-        case WM_NCLBUTTONDBLCLK:
-        case WM_SYSCOMMAND:
-        case WM_CLOSE:
-        case WM_SYSKEYDOWN:
-        case WM_WINDOWPOSCHANGED:
-        case WM_CANCELMODE:
-            return true;
-        default:
-            return false;
-        }
+// Whether the default handling of a message sends or posts others, so
+// that the window may be destroyed before it is done with it. Only then
+// is the window kept alive: every reference count step is an atomic
+// operation, and most messages end here.
+bool maySendMessages(UINT message)
+{
+    switch (message) {
+    case WM_PAINT:
+    case WM_SETCURSOR:
+    case WM_MOUSEACTIVATE:
+    case WM_ACTIVATE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_SYSCOMMAND:
+    case WM_CLOSE:
+    case WM_SYSKEYDOWN:
+    case WM_WINDOWPOSCHANGED:
+    case WM_CANCELMODE:
+        return true;
+    default:
+        return false;
     }
+}
 
 }
 

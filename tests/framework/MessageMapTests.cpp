@@ -1,9 +1,11 @@
 // Message maps: which entry a message reaches, what Default passes on,
 // and how commands and command updates travel from the frame to the
 // application.
+#include "platform/framework/AfxTaskState.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace fwtest;
 
@@ -79,11 +81,14 @@ class CIdleChild : public CWnd {
 public:
     std::string m_strName;
     BOOL m_bDestroyOnUpdate = FALSE;
+    BOOL m_bThrowOnUpdate = FALSE;
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     {
         g_calls.push_back(m_strName + " " + std::to_string(wParam));
         if (m_bDestroyOnUpdate)
             DestroyWindow();
+        if (m_bThrowOnUpdate)
+            throw std::runtime_error("handler failed");
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -187,6 +192,20 @@ TEST_F(MessageMapTest, AWindowHandedToAnotherObjectSendsItsMessagesThere)
     EXPECT_EQ(g_calls, (std::vector<std::string> { "first 1", "second 3" }));
     second.DestroyWindow();
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+}
+
+// A handler that throws leaves no message current and no handler counted
+// as running, so that temporary objects are freed at idle time again.
+TEST_F(MessageMapTest, AHandlerThatThrowsLeavesNoHandlerRunning)
+{
+    CIdleChild child;
+    child.m_bThrowOnUpdate = TRUE;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    const int depth = AfxGetTaskState().nDispatchDepth;
+    EXPECT_THROW(::SendMessage(child.m_hWnd, WM_IDLEUPDATECMDUI, 1, 0), std::runtime_error);
+    EXPECT_EQ(AfxGetTaskState().nDispatchDepth, depth);
+    EXPECT_EQ(CWnd::GetCurrentMessage()->message, 0u);
+    child.DestroyWindow();
 }
 
 TEST_F(MessageMapTest, CommandsGoToTheFrameFirstThenTheApplication)
