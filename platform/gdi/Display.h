@@ -41,6 +41,12 @@ HDC createWindowDC(POINT origin, const Region& visible);
 // Moves or re-clips such a context, keeping its selected objects.
 bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible);
 
+// PatBlt with `brush` in place of the context's selected brush, as the
+// windowing layer's rectangle fills use it, without selecting it in and
+// out; false for a bad context or a handle that is not a brush.
+bool isBrush(HBRUSH brush);
+bool patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop);
+
 // The region a region handle stands for, to read or change in place
 // (update regions); null for a stale or foreign handle.
 Region* regionOfHandle(HRGN region);

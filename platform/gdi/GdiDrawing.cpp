@@ -1,5 +1,6 @@
 // Lines, rectangles, ellipses, pattern fills and single pixels.
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RasterOp.h"
 
@@ -196,7 +197,11 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
     return drawFigure(dc, "Ellipse", left, top, right, bottom, paintEllipse);
 }
 
-BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
+namespace {
+
+// A pattern fill with `brush`, or with the context's selected brush when
+// there is none.
+BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height, DWORD rop)
 {
     DeviceContext* context = lookupDC(dc);
     const uint8_t index = rop3Index(rop);
@@ -207,10 +212,30 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     if (!painter)
         return TRUE;
     const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    std::optional<Paint> pattern = rop3UsesPattern(index) ? context->brushPaint() : Paint::solid(0);
+    std::optional<Paint> pattern = Paint::solid(0);
+    if (rop3UsesPattern(index))
+        pattern = brush ? context->brushPaint(*brush) : context->brushPaint();
     if (pattern)
         painter->fillRect(area, *pattern, rop3ToRop2(index));
     return TRUE;
+}
+
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
+{
+    return patternBlt(dc, nullptr, x, y, width, height, rop);
+}
+
+bool gdi::isBrush(HBRUSH brush)
+{
+    return lookup<Brush>(brush) != nullptr;
+}
+
+bool gdi::patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop)
+{
+    const Brush* object = lookup<Brush>(brush);
+    return object && patternBlt(dc, object, x, y, width, height, rop);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)

@@ -1,6 +1,7 @@
 // The drawing services of USER: rectangles filled and framed with
 // brushes, focus rectangles, icons, and formatted text, all drawn through
 // the graphics services.
+#include "platform/gdi/Display.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/SystemSettings.h"
@@ -45,6 +46,10 @@ bool patternFill(HDC dc, HBRUSH brush, int left, int top, int right, int bottom,
 {
     if (right <= left || bottom <= top)
         return true;
+    // A brush fills straight from its handle; selecting it in and back out
+    // would change nothing the fill leaves behind.
+    if (gdi::isBrush(brush))
+        return gdi::patBltWithBrush(dc, brush, left, top, right - left, bottom - top, rop);
     HGDIOBJ old = SelectObject(dc, brush);
     if (!old)
         return false;
