@@ -129,8 +129,8 @@ void paintEllipse(Painter& painter, const Figure& figure)
 
 // A closed figure succeeds on any live context, painting only where the
 // context has a surface.
-BOOL drawFigure(HDC dc, const char* name, int left, int top, int right, int bottom,
-    void (*paint)(Painter&, const Figure&))
+BOOL drawFigure(
+    HDC dc, const char* name, int left, int top, int right, int bottom, void (*paint)(Painter&, const Figure&))
 {
     DeviceContext* context = lookupDC(dc);
     if (!context)
