@@ -50,39 +50,27 @@ std::vector<POINT> strokePath()
 class CairoCanvas {
 public:
     explicit CairoCanvas(int lineWidth)
-        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenWidth, kScreenHeight))
-        , m_cairo(cairo_create(m_surface))
+        : m_canvas(CAIRO_FORMAT_ARGB32, kScreenWidth, kScreenHeight, 0xFFFFFF, lineWidth)
         , m_offset(cairoOffset(lineWidth))
     {
-        cairo_set_source_rgb(m_cairo, 1, 1, 1);
-        cairo_paint(m_cairo);
-        benchsupport::strokeLikeOurPen(m_cairo, lineWidth);
-        cairo_set_source_rgb(m_cairo, 0, 0, 0);
     }
-    ~CairoCanvas()
-    {
-        cairo_destroy(m_cairo);
-        cairo_surface_destroy(m_surface);
-    }
-    CairoCanvas(const CairoCanvas&) = delete;
-    CairoCanvas& operator=(const CairoCanvas&) = delete;
 
     void strokeSegments(const std::vector<POINT>& path)
     {
+        cairo_t* cairo = m_canvas.cairo();
         for (size_t i = 1; i < path.size(); ++i) {
-            cairo_move_to(m_cairo, path[i - 1].x + m_offset, path[i - 1].y + m_offset);
-            cairo_line_to(m_cairo, path[i].x + m_offset, path[i].y + m_offset);
-            cairo_stroke(m_cairo);
+            cairo_move_to(cairo, path[i - 1].x + m_offset, path[i - 1].y + m_offset);
+            cairo_line_to(cairo, path[i].x + m_offset, path[i].y + m_offset);
+            cairo_stroke(cairo);
         }
-        cairo_surface_flush(m_surface);
+        m_canvas.flush();
     }
 
-    const uint8_t* pixels() const { return cairo_image_surface_get_data(m_surface); }
-    int stride() const { return cairo_image_surface_get_stride(m_surface); }
+    const uint8_t* pixels() const { return m_canvas.pixels(); }
+    int stride() const { return m_canvas.stride(); }
 
 private:
-    cairo_surface_t* m_surface;
-    cairo_t* m_cairo;
+    benchsupport::PenCanvas m_canvas;
     double m_offset;
 };
 

@@ -289,38 +289,25 @@ namespace {
     class CairoSegments {
     public:
         CairoSegments()
-            : m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, PenScreenWidth, PenScreenHeight))
-            , m_cairo(cairo_create(m_surface))
+            : m_canvas(CAIRO_FORMAT_RGB24, PenScreenWidth, PenScreenHeight, 0x008080, PenWidth)
         {
-            cairo_set_source_rgb(m_cairo, 0, 0.5, 0.5);
-            cairo_paint(m_cairo);
-            strokeLikeOurPen(m_cairo, PenWidth);
-            cairo_set_source_rgb(m_cairo, 0, 0, 0);
         }
-        ~CairoSegments()
-        {
-            cairo_destroy(m_cairo);
-            cairo_surface_destroy(m_surface);
-        }
-        CairoSegments(const CairoSegments&) = delete;
-        CairoSegments& operator=(const CairoSegments&) = delete;
         void stroke(ScreenPoint from, ScreenPoint to)
         {
-            cairo_move_to(m_cairo, from.x + 0.5, from.y + 0.5);
-            cairo_line_to(m_cairo, to.x + 0.5, to.y + 0.5);
-            cairo_stroke(m_cairo);
-            cairo_surface_flush(m_surface);
+            cairo_t* cairo = m_canvas.cairo();
+            cairo_move_to(cairo, from.x + 0.5, from.y + 0.5);
+            cairo_line_to(cairo, to.x + 0.5, to.y + 0.5);
+            cairo_stroke(cairo);
+            m_canvas.flush();
         }
         uint32_t pixel(ScreenPoint point) const
         {
-            const uint8_t* row
-                = cairo_image_surface_get_data(m_surface) + size_t(point.y) * cairo_image_surface_get_stride(m_surface);
+            const uint8_t* row = m_canvas.pixels() + size_t(point.y) * m_canvas.stride();
             return reinterpret_cast<const uint32_t*>(row)[point.x] & 0xFFFFFF;
         }
 
     private:
-        cairo_surface_t* m_surface;
-        cairo_t* m_cairo;
+        PenCanvas m_canvas;
     };
 
 }

@@ -373,7 +373,7 @@ namespace {
         Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
     {
         gdi::IntRect whole = window.screenRect();
-        if (whole.intersected(areaBounds).isEmpty() || !window.isShown() || !screenArea.intersects(whole))
+        if (!whole.overlaps(areaBounds) || !window.isShown() || !screenArea.intersects(whole))
             return;
         gdi::Region own
             = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
@@ -422,7 +422,7 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
         gdi::IntRect covers = window->screenRect();
         // Descendants lie within their top-level window: one apart from the
         // area has nothing in it to expose.
-        if (covers.intersected(uncoveredBounds).isEmpty() || !window->isShown() || !uncovered.intersects(covers))
+        if (!covers.overlaps(uncoveredBounds) || !window->isShown() || !uncovered.intersects(covers))
             continue;
         WindowTree::walkTree(*window, expose);
         if (window->isVisibleFlag()) {

@@ -22,9 +22,6 @@ void WindowDCs::geometry(
 {
     WindowTree& tree = WindowTree::the();
     auto onScreen = [&](const gdi::Region& region) {
-        // Mostly one rectangle, made in place.
-        if (region.rects().size() == 1)
-            return gdi::Region(region.rects().front().translated(origin.x, origin.y));
         gdi::Region moved = region;
         moved.offset(origin.x, origin.y);
         return moved;

@@ -195,8 +195,7 @@ namespace {
     // `stop`; `origin` is where their parent's client area lies on the
     // screen. The region only shrinks, so a window apart from `reach` (its
     // bounds when the cutting began) cuts nothing and is passed over; the
-    // test is made in the parent's coordinates, and lets an empty
-    // rectangle through to subtract, which takes nothing for it.
+    // test is made in the parent's coordinates.
     void subtractVisible(const std::vector<std::shared_ptr<Window>>& list, const Window* stop, POINT origin,
         const gdi::IntRect& reach, gdi::Region& region)
     {
@@ -205,8 +204,7 @@ namespace {
             if (each.get() == stop)
                 return;
             const gdi::IntRect& rect = each->rect;
-            if (each->isVisibleFlag() && rect.left < near.right && near.left < rect.right && rect.top < near.bottom
-                && near.top < rect.bottom)
+            if (each->isVisibleFlag() && rect.overlaps(near))
                 region.subtract(rect.translated(origin.x, origin.y));
         }
     }
