@@ -23,7 +23,7 @@ namespace {
         Window* desktop = WindowTree::the().desktop();
         if (!desktop)
             return;
-        std::vector<std::shared_ptr<Window>> windows = desktop->children;
+        std::vector<WindowPtr> windows = desktop->children;
         for (const auto& window : windows) {
             if (window->task == task && !window->destroyed)
                 callWindow(*window, WM_ACTIVATEAPP, active ? TRUE : FALSE, static_cast<LPARAM>(otherTask));
@@ -39,8 +39,8 @@ void Activation::activate(Window* window, int how)
     Window* old = active();
     if (old == window)
         return;
-    std::shared_ptr<Window> keepOld = old ? sharedWindow(old->handle) : nullptr;
-    std::shared_ptr<Window> keepNew = window ? sharedWindow(window->handle) : nullptr;
+    WindowPtr keepOld = old ? sharedWindow(old->handle) : nullptr;
+    WindowPtr keepNew = window ? sharedWindow(window->handle) : nullptr;
     HWND newHandle = window ? window->handle : nullptr;
     HWND oldHandle = old ? old->handle : nullptr;
 

@@ -282,7 +282,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = windowFromHandle(handle);
     if (!window)
         return 0;
-    std::shared_ptr<Window> keep;
+    WindowPtr keep;
     if (maySendMessages(message))
         keep = window->shared_from_this();
     switch (message) {

@@ -38,7 +38,7 @@ LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
     // Taken straight from the window's own link rather than through a copy
     // of it: each reference count step is an atomic operation, and every
     // message comes through here.
-    std::shared_ptr<Window> keep;
+    WindowPtr keep;
     try {
         keep = window.shared_from_this();
     } catch (const std::bad_weak_ptr&) {

@@ -129,7 +129,7 @@ BOOL EnableWindow(HWND handle, BOOL enable)
         window->style &= ~WS_DISABLED;
         callWindow(*window, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
-        std::shared_ptr<Window> keep = sharedWindow(handle);
+        WindowPtr keep = sharedWindow(handle);
         window->style |= WS_DISABLED;
         Activation::the().loseCaptureWithin(*window);
         Activation::the().loseFocusWithin(*window, false);

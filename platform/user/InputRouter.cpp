@@ -148,7 +148,7 @@ Window* InputRouter::windowAt(POINT point, int& hitTest)
         }
         if (!found)
             found = desktop;
-        std::shared_ptr<Window> keep = sharedWindow(found->handle);
+        WindowPtr keep = sharedWindow(found->handle);
         hitTest = static_cast<int16_t>(callWindow(*found, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)));
         if (found->destroyed)
             return nullptr;
@@ -245,7 +245,7 @@ bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
     Window* target = windowAt(event.point, hit);
     if (!target)
         return false;
-    std::shared_ptr<Window> keep = sharedWindow(target->handle);
+    WindowPtr keep = sharedWindow(target->handle);
     WPARAM handle = reinterpret_cast<WPARAM>(target->handle);
     if (hit == HTERROR) {
         callWindow(*target, WM_SETCURSOR, handle, MAKELONG(HTERROR, message));

@@ -98,7 +98,7 @@ LONG DispatchMessage(const MSG* msg)
     Window* window = windowFromHandle(msg->hwnd);
     if (!window)
         return 0;
-    std::shared_ptr<Window> keep = sharedWindow(msg->hwnd);
+    WindowPtr keep = sharedWindow(msg->hwnd);
     if (msg->message != WM_PAINT)
         return static_cast<LONG>(callWindow(*window, msg->message, msg->wParam, msg->lParam));
     return static_cast<LONG>(dispatchPaint(*window, msg->wParam, msg->lParam));

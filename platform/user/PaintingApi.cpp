@@ -153,7 +153,7 @@ BOOL RedrawWindow(HWND handle, LPCRECT rect, HRGN region, UINT flags)
             redraw(*each, own, flags & ~(RDW_UPDATENOW | RDW_ERASENOW));
         }
         if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-            std::vector<std::shared_ptr<Window>> windows;
+            std::vector<WindowPtr> windows;
             for (Window* each : WindowTree::the().paintOrder())
                 windows.push_back(sharedWindow(each->handle));
             repaintNow(windows, flags);

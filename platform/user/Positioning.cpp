@@ -192,7 +192,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    WindowPtr keep = sharedWindow(window.handle);
     if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
         return FALSE;
     flags = effectiveFlags(window, flags);
@@ -251,7 +251,7 @@ namespace {
 
     void hideOwnedPopups(Window& owner)
     {
-        std::vector<std::shared_ptr<Window>> family;
+        std::vector<WindowPtr> family;
         for (Window* owned : WindowTree::the().ownedWindows(owner))
             family.push_back(sharedWindow(owned->handle));
         for (const auto& owned : family) {
@@ -265,7 +265,7 @@ namespace {
 
     void showOwnedPopups(Window& owner)
     {
-        std::vector<std::shared_ptr<Window>> family;
+        std::vector<WindowPtr> family;
         for (Window* owned : WindowTree::the().ownedWindows(owner))
             family.push_back(sharedWindow(owned->handle));
         for (const auto& owned : family) {
@@ -365,7 +365,7 @@ BOOL showWindow(Window& window, int command)
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    std::shared_ptr<Window> keep = sharedWindow(window.handle);
+    WindowPtr keep = sharedWindow(window.handle);
     BOOL wasVisible = window.isVisibleFlag() ? TRUE : FALSE;
     if (command == SW_HIDE) {
         if (!wasVisible)

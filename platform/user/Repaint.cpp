@@ -81,7 +81,7 @@ namespace {
     // is there, without taking a reference at every look.
     struct WaitingWindow {
         Window* window;
-        std::weak_ptr<Window> life;
+        WindowLink life;
     };
 
     // Every window that was given something to paint, erase or frame since
@@ -144,7 +144,7 @@ namespace {
 
     // The window when it waits for WM_PAINT; an icon the system draws is
     // noted among `icons` instead.
-    Window* paintCandidate(Window& window, const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    Window* paintCandidate(Window& window, const Window* filter, std::vector<WindowPtr>& icons)
     {
         if (iconWaiting(window)) {
             if (withinFilter(window, filter))
@@ -156,7 +156,7 @@ namespace {
 
     // firstToPaint from `window` down, in paint order, up to the first
     // window found.
-    Window* firstToPaintIn(Window& window, const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    Window* firstToPaintIn(Window& window, const Window* filter, std::vector<WindowPtr>& icons)
     {
         if (Window* found = paintCandidate(window, filter, icons))
             return found;
@@ -171,7 +171,7 @@ namespace {
 
     // The first window in paint order that waits for WM_PAINT, and the
     // system-drawn icons due before it.
-    Window* firstToPaint(const Window* filter, std::vector<std::shared_ptr<Window>>& icons)
+    Window* firstToPaint(const Window* filter, std::vector<WindowPtr>& icons)
     {
         Window* desktop = WindowTree::the().desktop();
         if (!desktop)
@@ -183,7 +183,7 @@ namespace {
         return paintCandidate(*desktop, filter, icons);
     }
 
-    using SharedWindows = std::vector<std::shared_ptr<Window>>;
+    using SharedWindows = std::vector<WindowPtr>;
 
     // Moves `window`, when it is among `windows`, to the end of `ordered`.
     void takeIfListed(Window& window, SharedWindows& windows, SharedWindows& ordered)
@@ -283,7 +283,7 @@ namespace {
         }
         if (!childrenIncluded(window, flags) || window.iconic)
             return;
-        std::vector<std::shared_ptr<Window>> children = window.children;
+        std::vector<WindowPtr> children = window.children;
         for (const auto& child : children) {
             std::optional<gdi::Region> childArea;
             if (area) {
@@ -294,7 +294,7 @@ namespace {
         }
     }
 
-    void collectAffected(Window& window, UINT flags, std::vector<std::shared_ptr<Window>>& out)
+    void collectAffected(Window& window, UINT flags, std::vector<WindowPtr>& out)
     {
         if (!window.isShown())
             return;
@@ -342,12 +342,12 @@ void redraw(Window& window, const std::optional<gdi::Region>& clientArea, UINT f
     applyRedraw(window, clientArea, flags);
     if (!(flags & (RDW_ERASENOW | RDW_UPDATENOW)))
         return;
-    std::vector<std::shared_ptr<Window>> affected;
+    std::vector<WindowPtr> affected;
     collectAffected(window, flags, affected);
     repaintNow(affected, flags);
 }
 
-void repaintNow(const std::vector<std::shared_ptr<Window>>& windows, UINT flags)
+void repaintNow(const std::vector<WindowPtr>& windows, UINT flags)
 {
     for (const auto& each : windows) {
         if (!each || each->destroyed)
@@ -460,7 +460,7 @@ void eraseTouched(const TouchedWindows& touched)
             eraseNow(*window);
         return;
     }
-    std::vector<std::shared_ptr<Window>> windows;
+    std::vector<WindowPtr> windows;
     for (const auto& weak : touched) {
         auto window = weak.lock();
         if (window && std::find(windows.begin(), windows.end(), window) == windows.end())
@@ -533,7 +533,7 @@ Window* windowNeedingPaint(Window* filter)
     PaintProspects prospects = paintProspects(filter);
     if (prospects.count == 0)
         return nullptr;
-    std::vector<std::shared_ptr<Window>> icons;
+    std::vector<WindowPtr> icons;
     Window* found = nullptr;
     if (prospects.count > 1)
         found = firstToPaint(filter, icons);

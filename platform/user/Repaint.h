@@ -13,7 +13,7 @@
 
 namespace user {
 
-using TouchedWindows = std::vector<std::weak_ptr<Window>>;
+using TouchedWindows = std::vector<WindowLink>;
 
 // RedrawWindow's work on one window and, by its flags, its children.
 // `clientArea` is in client coordinates; without it the whole window.
@@ -21,7 +21,7 @@ void redraw(Window& window, const std::optional<gdi::Region>& clientArea, UINT f
 
 // With RDW_UPDATENOW paints, with RDW_ERASENOW erases, the windows that
 // wait for it, in the order given.
-void repaintNow(const std::vector<std::shared_ptr<Window>>& windows, UINT flags);
+void repaintNow(const std::vector<WindowPtr>& windows, UINT flags);
 
 // Makes `screenArea` invalid in every shown window that owns pixels there,
 // noting the windows it touched.

@@ -95,7 +95,7 @@ bool startSession()
     desktopClass.lpszClassName = DesktopClassName;
     ClassRegistry::the().add(desktopClass);
 
-    auto desktop = std::make_shared<Window>();
+    auto desktop = makeWindowObject();
     desktop->windowClass = ClassRegistry::the().find(nullptr, DesktopClassName);
     desktop->proc = desktopProc;
     desktop->style = WS_VISIBLE | WS_CLIPCHILDREN | WS_POPUP;
@@ -125,7 +125,7 @@ void endSession()
             windows.push_back(window->handle);
         for (HWND window : windows)
             DestroyWindow(window);
-        std::shared_ptr<Window> keep = sharedWindow(desktop->handle);
+        WindowPtr keep = sharedWindow(desktop->handle);
         desktop->destroyed = true;
         HandleTable::the().remove(HandleTable::valueOf(desktop->handle), HandleKind::Window);
     }

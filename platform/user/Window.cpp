@@ -44,7 +44,7 @@ size_t Window::zIndex() const
     return parent->children.size();
 }
 
-std::shared_ptr<Window> sharedWindow(HWND handle)
+WindowPtr sharedWindow(HWND handle)
 {
     auto* object = kernel::HandleTable::the().get<WindowHandle>(handle, kernel::HandleKind::Window);
     return object ? object->window : nullptr;

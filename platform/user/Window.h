@@ -16,6 +16,14 @@ namespace user {
 
 class WindowClass;
 class Repainter;
+class Window;
+
+// Windows are made, kept alive and freed on the session's one thread, so
+// their reference counts are plain integers: every message keeps its window
+// alive, and an atomic step each time would cost more than the dispatch.
+using WindowPtr = std::__shared_ptr<Window, __gnu_cxx::_S_single>;
+using WindowLink = std::__weak_ptr<Window, __gnu_cxx::_S_single>;
+using WindowLinkable = std::__enable_shared_from_this<Window, __gnu_cxx::_S_single>;
 
 // What a window waits for: the part of its client area to paint again,
 // whether that part is to be erased first, the part of its frame to draw
@@ -35,7 +43,7 @@ class PaintState {
     Fields m_fields;
 };
 
-class Window : public std::enable_shared_from_this<Window> {
+class Window : public WindowLinkable {
 public:
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
@@ -44,7 +52,7 @@ public:
     DWORD exStyle = 0;
     Window* parent = nullptr; // the desktop for top-level windows, null for the desktop itself
     HWND owner = nullptr;
-    std::vector<std::shared_ptr<Window>> children; // top of the Z order first
+    std::vector<WindowPtr> children; // top of the Z order first
     gdi::IntRect rect; // in the parent's client coordinates (screen for top-level windows)
     gdi::IntRect client; // likewise
     std::string text;
@@ -137,11 +145,11 @@ inline gdi::IntRect Window::screenClient() const
 // What the handle table holds for a window.
 class WindowHandle final : public kernel::HandleObject {
 public:
-    explicit WindowHandle(std::shared_ptr<Window> window)
+    explicit WindowHandle(WindowPtr window)
         : window(std::move(window))
     {
     }
-    std::shared_ptr<Window> window;
+    WindowPtr window;
 };
 
 // The live window behind a handle, or null for a stale or foreign one.
@@ -151,6 +159,11 @@ inline Window* windowFromHandle(HWND handle)
     auto* object = kernel::HandleTable::the().get<WindowHandle>(handle, kernel::HandleKind::Window);
     return object ? object->window.get() : nullptr;
 }
-std::shared_ptr<Window> sharedWindow(HWND handle);
+WindowPtr sharedWindow(HWND handle);
+
+inline WindowPtr makeWindowObject()
+{
+    return std::__make_shared<Window, __gnu_cxx::_S_single>();
+}
 
 }

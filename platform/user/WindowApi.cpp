@@ -86,10 +86,10 @@ namespace {
 
     void destroyTree(Window& window)
     {
-        std::shared_ptr<Window> keep = sharedWindow(window.handle);
+        WindowPtr keep = sharedWindow(window.handle);
         window.destroying = true;
         callWindow(window, WM_DESTROY, 0, 0);
-        std::vector<std::shared_ptr<Window>> children = window.children;
+        std::vector<WindowPtr> children = window.children;
         for (const auto& child : children) {
             if (!child->destroyed)
                 destroyTree(*child);
@@ -280,10 +280,10 @@ namespace {
     }
 
     // The new window in the tree with its handle, before any message.
-    std::shared_ptr<Window> makeWindow(std::shared_ptr<WindowClass> windowClass, DWORD style, DWORD exStyle,
-        Window* parent, HWND owner, const gdi::IntRect& rect, HMENU menu, HINSTANCE instance)
+    WindowPtr makeWindow(std::shared_ptr<WindowClass> windowClass, DWORD style, DWORD exStyle, Window* parent,
+        HWND owner, const gdi::IntRect& rect, HMENU menu, HINSTANCE instance)
     {
-        auto window = std::make_shared<Window>();
+        auto window = makeWindowObject();
         window->windowClass = windowClass;
         window->proc = windowClass->proc;
         window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
@@ -386,7 +386,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     if (overlapped)
         style |= WS_CLIPSIBLINGS | WS_CAPTION;
     gdi::IntRect rect = creationRect(overlapped, x, y, width, height);
-    std::shared_ptr<Window> window = makeWindow(windowClass, style, exStyle, parent, owner, rect, menu, instance);
+    WindowPtr window = makeWindow(windowClass, style, exStyle, parent, owner, rect, menu, instance);
     if (!window)
         return nullptr;
     if (createHook())
@@ -407,7 +407,7 @@ BOOL DestroyWindow(HWND handle)
     Window* window = windowFromHandle(handle);
     if (!window || window->isDesktop() || window->destroying)
         return FALSE;
-    std::shared_ptr<Window> keep = sharedWindow(handle);
+    WindowPtr keep = sharedWindow(handle);
     window->destroying = true;
     std::vector<HWND> owned;
     for (Window* each : WindowTree::the().ownedWindows(*window))
@@ -505,7 +505,7 @@ HWND SetParent(HWND handle, HWND parentHandle)
     Window* parent = parentHandle ? windowFromHandle(parentHandle) : desktop;
     if (!window || !parent || window->isDesktop() || parent == window || parent->isDescendantOf(window))
         return nullptr;
-    std::shared_ptr<Window> keep = sharedWindow(handle);
+    WindowPtr keep = sharedWindow(handle);
     HWND previous = window->parent ? window->parent->handle : nullptr;
     bool visible = window->isVisibleFlag();
     if (visible)

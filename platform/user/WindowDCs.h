@@ -38,7 +38,7 @@ public:
 private:
     struct Entry {
         HDC dc = nullptr;
-        std::weak_ptr<Window> window;
+        WindowLink window;
         DCArea area = DCArea::Client;
         gdi::Region paintRegion;
         bool limited = false;

@@ -28,7 +28,7 @@ size_t WindowTree::firstNormalIndex() const
     return index;
 }
 
-void WindowTree::link(const std::shared_ptr<Window>& window)
+void WindowTree::link(const WindowPtr& window)
 {
     Window* parent = window->parent;
     if (!parent)
@@ -88,7 +88,7 @@ namespace {
 
     // Moves the entry at `from` so that it ends at `to`, the others keeping
     // their order.
-    void moveEntry(std::vector<std::shared_ptr<Window>>& list, size_t from, size_t to)
+    void moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
     {
         auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
         if (to < from)
@@ -154,7 +154,7 @@ void WindowTree::raiseOwnedAbove(Window& owner)
         return;
     // The owner's family in Z order: every window owned by it, directly or
     // through other owned windows, that shares its band.
-    std::vector<std::shared_ptr<Window>> family;
+    std::vector<WindowPtr> family;
     std::vector<HWND> owners { owner.handle };
     bool grew = true;
     while (grew) {
@@ -196,7 +196,7 @@ namespace {
     // screen. The region only shrinks, so a window apart from `reach` (its
     // bounds when the cutting began) cuts nothing and is passed over; the
     // test is made in the parent's coordinates.
-    void subtractVisible(const std::vector<std::shared_ptr<Window>>& list, const Window* stop, POINT origin,
+    void subtractVisible(const std::vector<WindowPtr>& list, const Window* stop, POINT origin,
         const gdi::IntRect& reach, gdi::Region& region)
     {
         const gdi::IntRect near = reach.translated(-origin.x, -origin.y);
@@ -270,7 +270,7 @@ void WindowTree::forEachInTree(Window& root, const std::function<void(Window&)>&
     visit(root);
     if (root.iconic)
         return;
-    std::vector<std::shared_ptr<Window>> children = root.children;
+    std::vector<WindowPtr> children = root.children;
     for (const auto& child : children)
         forEachInTree(*child, visit);
 }

@@ -24,14 +24,14 @@ public:
     }
 
     Window* desktop() const { return m_desktop.get(); }
-    void setDesktop(std::shared_ptr<Window> desktop) { m_desktop = std::move(desktop); }
+    void setDesktop(WindowPtr desktop) { m_desktop = std::move(desktop); }
     void reset();
 
     gdi::IntRect screen() const;
 
     // Puts a new window into its parent's list: a top-level window at the
     // top of its band, a child at the bottom of its siblings.
-    void link(const std::shared_ptr<Window>& window);
+    void link(const WindowPtr& window);
     void unlink(Window& window);
 
     // Moves a window in the Z order. For top-level windows the topmost
@@ -74,7 +74,7 @@ private:
     void raiseOwnedAbove(Window& owner);
     size_t firstNormalIndex() const;
 
-    std::shared_ptr<Window> m_desktop;
+    WindowPtr m_desktop;
 };
 
 }
