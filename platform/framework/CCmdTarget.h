@@ -33,13 +33,19 @@ public:
     // Every message a window gets asks this, so it is inline.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
     {
-        const AFX_MSGMAP* map = GetMessageMap();
+        return FindMessageEntry(GetMessageMap(), nMessage, nCode, nID);
+    }
+    // Calls the entry's handler on this object.
+    void CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) { pEntry->pfn(this, call); }
+
+protected:
+    // The same, on the chain from `map`, for a caller that holds it already.
+    static const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID)
+    {
         if (map && map->windowMessages.answers(nMessage))
             return map->windowMessages.entryFor(nMessage);
         return findAnsweredEntry(map, nMessage, nCode, nID);
     }
-    // Calls the entry's handler on this object.
-    void CallHandler(const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) { pEntry->pfn(this, call); }
 
 private:
     // The commands and the messages from WM_USER on, whose answers are

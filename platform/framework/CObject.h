@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/framework/AfxDefs.h"
+#include "platform/framework/FrameworkDispatch.h"
 
 class CObject;
 
@@ -14,6 +15,9 @@ public:
     UINT m_wSchema;
     CObject* (*m_pfnCreateObject)(); // NULL for a class that is not dynamically creatable
     CRuntimeClass* m_pBaseClass;
+    // The class when it takes its window messages through CWnd's own
+    // WindowProc and OnWndMsg (afx::typeWithFrameworkDispatch), else NULL.
+    const std::type_info* m_pFrameworkDispatchType = nullptr;
 
     // A new default object of the class, or NULL when the class cannot be
     // created dynamically.
@@ -33,8 +37,8 @@ public:                                                                         
     static CObject* PASCAL CreateObject();
 
 #define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                       \
-    CRuntimeClass class_name::class##class_name                                                                        \
-        = { #class_name, static_cast<int>(sizeof(class_name)), wSchema, pfnNew, RUNTIME_CLASS(base_class_name) };      \
+    CRuntimeClass class_name::class##class_name = { #class_name, static_cast<int>(sizeof(class_name)), wSchema,        \
+        pfnNew, RUNTIME_CLASS(base_class_name), afx::typeWithFrameworkDispatch<class_name>() };                        \
     CRuntimeClass* class_name::GetRuntimeClass() const                                                                 \
     {                                                                                                                  \
         return RUNTIME_CLASS(class_name);                                                                              \

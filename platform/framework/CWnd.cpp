@@ -310,7 +310,8 @@ LRESULT afx::callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message
 {
     const MSG msg { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
     Handling handling(state, msg);
-    LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    LRESULT result = wnd->goesStraightToDefault(message) ? wnd->DefWindowProc(message, wParam, lParam)
+                                                         : wnd->WindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // A derived handler that did not pass WM_NCDESTROY on still gets
         // its object detached.
@@ -894,6 +895,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    const AFX_MSGMAP* map = GetMessageMap();
+    if (map && map->windowMessages.leavesToDefault(message))
+        return FALSE;
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;
@@ -905,8 +909,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = TRUE;
         return TRUE;
     }
-    UINT key = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? WM_CTLCOLOR : message;
-    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(key, 0, 0);
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(map, afx::entryKeyOf(message), 0, 0);
     if (!entry)
         return FALSE;
     AFX_MSGCALL call;

@@ -240,6 +240,22 @@ private:
     // After WM_NCDESTROY: ends the loop if this is the main window,
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
+    // TRUE when WindowProc would do nothing with the message but hand it
+    // to DefWindowProc: no entry of the object's map, nor the framework,
+    // answers the message, and the object's own class, as its message map
+    // or its run-time class record notes, dispatches as CWnd does. Most
+    // messages a window gets are such.
+    bool goesStraightToDefault(UINT message) const
+    {
+        const AFX_MSGMAP* map = GetMessageMap();
+        if (!map || !map->windowMessages.leavesToDefault(message))
+            return false;
+        const std::type_info* type = &typeid(*this);
+        if (map->pFrameworkDispatchType == type)
+            return true;
+        const CRuntimeClass* runtimeClass = GetRuntimeClass();
+        return runtimeClass && runtimeClass->m_pFrameworkDispatchType == type;
+    }
     uint32_t m_nMapTask = 0; // the task whose handle map holds this object
     bool m_bAttached = false;
 };

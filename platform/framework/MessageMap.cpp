@@ -15,6 +15,14 @@ WindowMessageIndex::WindowMessageIndex(const AFX_MSGMAP* (*pfnGetBaseMap)(), con
          map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         complete = add(map->lpEntries);
     m_bMade = complete;
+    if (m_bMade)
+        markDefaulted();
+}
+
+void WindowMessageIndex::markDefaulted()
+{
+    for (UINT message = 0; message < WM_USER; ++message)
+        m_toDefault[message] = !isHandledBeforeTheMap(message) && !m_slots[entryKeyOf(message)];
 }
 
 bool WindowMessageIndex::add(const AFX_MSGMAP_ENTRY* entries)

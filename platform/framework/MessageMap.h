@@ -14,6 +14,9 @@
 #pragma once
 
 #include "platform/framework/CPoint.h"
+#include "platform/framework/FrameworkDispatch.h"
+
+#include <bitset>
 
 class CCmdTarget;
 class CWnd;
@@ -44,6 +47,20 @@ struct AFX_MSGMAP;
 
 namespace afx {
 
+// The message whose entry answers a window message: ON_WM_CTLCOLOR
+// answers every control colour message.
+constexpr UINT entryKeyOf(UINT message)
+{
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? WM_CTLCOLOR : message;
+}
+
+// The messages that CWnd::OnWndMsg handles itself before it asks the map:
+// commands, and WM_SETCURSOR while the wait cursor shows.
+constexpr bool isHandledBeforeTheMap(UINT message)
+{
+    return message == WM_COMMAND || message == WM_SETCURSOR;
+}
+
 // Which entry of a map's chain answers each window message below
 // WM_USER: the first one that names it, in the map itself or in its base
 // maps, or none. Every message a window gets asks this, and most have no
@@ -63,13 +80,19 @@ public:
         uint8_t slot = m_slots[message];
         return slot ? m_entries[slot - 1] : nullptr;
     }
+    // TRUE when CWnd::OnWndMsg passes the message on to the default
+    // handling at once: no entry of the chain answers it and the framework
+    // does not handle it itself. FALSE also when the index is not made.
+    bool leavesToDefault(UINT message) const { return message < WM_USER && m_toDefault[message]; }
 
 private:
     bool add(const AFX_MSGMAP_ENTRY* entries);
+    void markDefaulted();
 
     static constexpr size_t MaxEntries = 64; // a longer chain is searched
     bool m_bMade = false;
     uint8_t m_slots[WM_USER] {}; // 1 + the place of the message's entry, 0 for none
+    std::bitset<WM_USER> m_toDefault;
     const AFX_MSGMAP_ENTRY* m_entries[MaxEntries] {};
     size_t m_nEntries = 0;
 };
@@ -80,6 +103,9 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
     afx::WindowMessageIndex windowMessages;
+    // The map's class when it takes its messages through CWnd's own
+    // WindowProc and OnWndMsg, NULL otherwise.
+    const std::type_info* pFrameworkDispatchType = nullptr;
 };
 
 // Unpacking of message parameters, shared by every map entry.
@@ -123,7 +149,8 @@ private:
     }                                                                                                                  \
     ;                                                                                                                  \
     static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0],                      \
-        afx::WindowMessageIndex(&TheBaseClass::GetThisMessageMap, &_messageEntries[0]) };                              \
+        afx::WindowMessageIndex(&TheBaseClass::GetThisMessageMap, &_messageEntries[0]),                                \
+        afx::typeWithFrameworkDispatch<ThisClass>() };                                                                 \
     return &messageMap;                                                                                                \
     }
 

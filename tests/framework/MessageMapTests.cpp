@@ -98,6 +98,67 @@ BEGIN_MESSAGE_MAP(CIdleChild, CWnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
+// Window objects that override the steps of a message's way to the
+// default handling, each noting the messages its override sees; some
+// with a map or a run-time class record of their own, some without.
+class CWindowProcWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_seen.push_back(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> m_seen;
+};
+
+class CDynamicWindowProcWnd : public CWindowProcWnd {
+    DECLARE_DYNAMIC(CDynamicWindowProcWnd)
+};
+
+IMPLEMENT_DYNAMIC(CDynamicWindowProcWnd, CWnd)
+
+class CMappedWindowProcWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_seen.push_back(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    afx_msg void OnTimer(UINT nIDEvent) { }
+    std::vector<UINT> m_seen;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMappedWindowProcWnd, CWnd)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class COnWndMsgWnd : public CWnd {
+    DECLARE_DYNAMIC(COnWndMsgWnd)
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        m_seen.push_back(message);
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<UINT> m_seen;
+};
+
+IMPLEMENT_DYNAMIC(COnWndMsgWnd, CWnd)
+
+class CDefWindowProcWnd : public CWnd {
+    DECLARE_DYNAMIC(CDefWindowProcWnd)
+public:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_seen.push_back(message);
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> m_seen;
+};
+
+IMPLEMENT_DYNAMIC(CDefWindowProcWnd, CWnd)
+
 class CMapApp : public TestApp {
 public:
     afx_msg void OnAppCommand() { g_calls.push_back("app command"); }
@@ -173,6 +234,41 @@ TEST_F(MessageMapTest, EveryWindowMessageFindsTheFirstEntryOnItsChain)
     }
     // The derived map's own, its base's and the framework's entries.
     EXPECT_GE(found, 5);
+}
+
+// Messages that no map entry answers go to the default handling, through
+// every override of WindowProc, OnWndMsg and DefWindowProc on the way,
+// whether the overriding class has a map or a run-time class record of
+// its own or not.
+TEST_F(MessageMapTest, OverridesOnTheWayToTheDefaultSeeEveryMessage)
+{
+    CWindowProcWnd windowProc;
+    CDynamicWindowProcWnd dynamicWindowProc;
+    CMappedWindowProcWnd mappedWindowProc;
+    COnWndMsgWnd onWndMsg;
+    CDefWindowProcWnd defWindowProc;
+    struct Case {
+        CWnd* wnd;
+        std::vector<UINT>* seen;
+    };
+    const Case cases[] = { { &windowProc, &windowProc.m_seen }, { &dynamicWindowProc, &dynamicWindowProc.m_seen },
+        { &mappedWindowProc, &mappedWindowProc.m_seen }, { &onWndMsg, &onWndMsg.m_seen },
+        { &defWindowProc, &defWindowProc.m_seen } };
+    LPCSTR windowClass = AfxRegisterWndClass(0);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.wnd->CreateEx(0, windowClass, "title", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        c.seen->clear();
+        // The default handling answers with the title's length.
+        EXPECT_EQ(c.wnd->SendMessage(WM_GETTEXTLENGTH), 5);
+        c.wnd->SendMessage(WM_MOVE, 0, MAKELONG(3, 4));
+        EXPECT_EQ(*c.seen, (std::vector<UINT> { WM_GETTEXTLENGTH, WM_MOVE }));
+        c.wnd->DestroyWindow();
+    }
+    // The framework's own classes note that they take the full way of CWnd.
+    EXPECT_EQ(afx::typeWithFrameworkDispatch<CFrameWnd>(), &typeid(CFrameWnd));
+    EXPECT_EQ(afx::typeWithFrameworkDispatch<CDerivedWnd>(), &typeid(CDerivedWnd));
+    EXPECT_EQ(afx::typeWithFrameworkDispatch<CDynamicWindowProcWnd>(), nullptr);
+    EXPECT_EQ(afx::typeWithFrameworkDispatch<CMapApp>(), nullptr);
 }
 
 // A window whose object lets go of it and another takes it sends its
