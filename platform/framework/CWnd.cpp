@@ -294,6 +294,16 @@ void CWnd::finishNcDestroy()
     PostNcDestroy();
 }
 
+void CWnd::learnDispatch() const
+{
+    const std::type_info* type = &typeid(*this);
+    const AFX_MSGMAP* map = GetMessageMap();
+    const CRuntimeClass* runtimeClass = GetRuntimeClass();
+    bool framework = map
+        && (map->pFrameworkDispatchType == type || (runtimeClass && runtimeClass->m_pFrameworkDispatchType == type));
+    m_dispatch = { type, map, framework };
+}
+
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
@@ -895,23 +905,28 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    const AFX_MSGMAP* map = GetMessageMap();
-    if (map && map->windowMessages.leavesToDefault(message))
+    using Index = afx::WindowMessageIndex;
+    const AFX_MSGMAP* map = dispatch().map;
+    const uint8_t route = map ? map->windowMessages.routeOf(message) : Index::FullWay;
+    if (route == Index::ToDefault)
         return FALSE;
-    if (message == WM_COMMAND) {
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+    if (route != Index::FullWay) {
+        entry = map->windowMessages.entryOfRoute(route);
+    } else if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;
         *pResult = 0;
         return TRUE;
-    }
-    if (message == WM_SETCURSOR && AfxGetTaskState().nWaitCursorCount > 0) {
+    } else if (message == WM_SETCURSOR && AfxGetTaskState().nWaitCursorCount > 0) {
         AfxDoWaitCursor(0);
         *pResult = TRUE;
         return TRUE;
+    } else {
+        entry = FindMessageEntry(map, afx::entryKeyOf(message), 0, 0);
+        if (!entry)
+            return FALSE;
     }
-    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(map, afx::entryKeyOf(message), 0, 0);
-    if (!entry)
-        return FALSE;
     AFX_MSGCALL call;
     call.message = message;
     call.wParam = wParam;

@@ -240,22 +240,35 @@ private:
     // After WM_NCDESTROY: ends the loop if this is the main window,
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
+    // The message map of the object's class, which every message asks
+    // for, and whether that class dispatches as CWnd does (it overrides
+    // neither WindowProc nor OnWndMsg, as its message map or its run-time
+    // class record notes). A class's map is one static table, so this
+    // holds while the object's class is the one remembered; an object
+    // changes class only while it is constructed or destroyed, and is then
+    // asked again.
+    struct Dispatch {
+        const std::type_info* type = nullptr;
+        const AFX_MSGMAP* map = nullptr;
+        bool framework = false;
+    };
+    const Dispatch& dispatch() const
+    {
+        if (m_dispatch.type != &typeid(*this))
+            learnDispatch();
+        return m_dispatch;
+    }
+    void learnDispatch() const;
     // TRUE when WindowProc would do nothing with the message but hand it
-    // to DefWindowProc: no entry of the object's map, nor the framework,
-    // answers the message, and the object's own class, as its message map
-    // or its run-time class record notes, dispatches as CWnd does. Most
-    // messages a window gets are such.
+    // to DefWindowProc: the class dispatches as CWnd does and no entry of
+    // its map, nor the framework, answers the message. Most messages a
+    // window gets are such.
     bool goesStraightToDefault(UINT message) const
     {
-        const AFX_MSGMAP* map = GetMessageMap();
-        if (!map || !map->windowMessages.leavesToDefault(message))
-            return false;
-        const std::type_info* type = &typeid(*this);
-        if (map->pFrameworkDispatchType == type)
-            return true;
-        const CRuntimeClass* runtimeClass = GetRuntimeClass();
-        return runtimeClass && runtimeClass->m_pFrameworkDispatchType == type;
+        const Dispatch& known = dispatch();
+        return known.framework && known.map->windowMessages.leavesToDefault(message);
     }
+    mutable Dispatch m_dispatch;
     uint32_t m_nMapTask = 0; // the task whose handle map holds this object
     bool m_bAttached = false;
 };

@@ -16,13 +16,18 @@ WindowMessageIndex::WindowMessageIndex(const AFX_MSGMAP* (*pfnGetBaseMap)(), con
         complete = add(map->lpEntries);
     m_bMade = complete;
     if (m_bMade)
-        markDefaulted();
+        makeRoutes();
 }
 
-void WindowMessageIndex::markDefaulted()
+void WindowMessageIndex::makeRoutes()
 {
-    for (UINT message = 0; message < WM_USER; ++message)
-        m_toDefault[message] = !isHandledBeforeTheMap(message) && !m_slots[entryKeyOf(message)];
+    for (UINT message = 0; message < WM_USER; ++message) {
+        uint8_t slot = m_slots[entryKeyOf(message)];
+        if (isHandledBeforeTheMap(message))
+            m_routes[message] = FullWay;
+        else
+            m_routes[message] = slot ? static_cast<uint8_t>(FirstEntryRoute + slot - 1) : ToDefault;
+    }
 }
 
 bool WindowMessageIndex::add(const AFX_MSGMAP_ENTRY* entries)

@@ -16,8 +16,6 @@
 #include "platform/framework/CPoint.h"
 #include "platform/framework/FrameworkDispatch.h"
 
-#include <bitset>
-
 class CCmdTarget;
 class CWnd;
 class CDC;
@@ -80,19 +78,27 @@ public:
         uint8_t slot = m_slots[message];
         return slot ? m_entries[slot - 1] : nullptr;
     }
-    // TRUE when CWnd::OnWndMsg passes the message on to the default
-    // handling at once: no entry of the chain answers it and the framework
-    // does not handle it itself. FALSE also when the index is not made.
-    bool leavesToDefault(UINT message) const { return message < WM_USER && m_toDefault[message]; }
+
+    // Which way CWnd::OnWndMsg takes a window message: FullWay (the
+    // framework's own messages, those from WM_USER on, and every message
+    // when the index is not made), ToDefault (no entry of the chain
+    // answers it, nor the framework: DefWindowProc gets it), or else to
+    // the handler of entryOfRoute(route), the entry for afx::entryKeyOf.
+    static constexpr uint8_t FullWay = 0;
+    static constexpr uint8_t ToDefault = 1;
+    uint8_t routeOf(UINT message) const { return message < WM_USER ? m_routes[message] : FullWay; }
+    const AFX_MSGMAP_ENTRY* entryOfRoute(uint8_t route) const { return m_entries[route - FirstEntryRoute]; }
+    bool leavesToDefault(UINT message) const { return routeOf(message) == ToDefault; }
 
 private:
     bool add(const AFX_MSGMAP_ENTRY* entries);
-    void markDefaulted();
+    void makeRoutes();
 
+    static constexpr uint8_t FirstEntryRoute = 2;
     static constexpr size_t MaxEntries = 64; // a longer chain is searched
     bool m_bMade = false;
     uint8_t m_slots[WM_USER] {}; // 1 + the place of the message's entry, 0 for none
-    std::bitset<WM_USER> m_toDefault;
+    uint8_t m_routes[WM_USER] {};
     const AFX_MSGMAP_ENTRY* m_entries[MaxEntries] {};
     size_t m_nEntries = 0;
 };

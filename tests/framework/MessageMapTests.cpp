@@ -159,6 +159,27 @@ public:
 
 IMPLEMENT_DYNAMIC(CDefWindowProcWnd, CWnd)
 
+// A window object whose base creates the window, so that its first
+// messages come while the object is still of the base class.
+class CCreatingBase : public CWnd {
+public:
+    CCreatingBase()
+    {
+        CreateEx(0, AfxRegisterWndClass(0), "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+        SendMessage(WM_MOVE, 0, MAKELONG(1, 1));
+    }
+};
+
+class CMovedWnd : public CCreatingBase {
+public:
+    afx_msg void OnMove(int x, int y) { g_calls.push_back("moved " + std::to_string(x)); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMovedWnd, CCreatingBase)
+ON_WM_MOVE()
+END_MESSAGE_MAP()
+
 class CMapApp : public TestApp {
 public:
     afx_msg void OnAppCommand() { g_calls.push_back("app command"); }
@@ -269,6 +290,18 @@ TEST_F(MessageMapTest, OverridesOnTheWayToTheDefaultSeeEveryMessage)
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CDerivedWnd>(), &typeid(CDerivedWnd));
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CDynamicWindowProcWnd>(), nullptr);
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CMapApp>(), nullptr);
+}
+
+// What a window object's class does with messages is asked again once
+// the object has become of its own class: the messages during its base's
+// construction went the base's way, the later ones reach its own map.
+TEST_F(MessageMapTest, AnObjectBuiltOnAWindowAlreadyGettingMessagesReachesItsOwnMap)
+{
+    CMovedWnd wnd;
+    EXPECT_TRUE(g_calls.empty());
+    wnd.SendMessage(WM_MOVE, 0, MAKELONG(2, 2));
+    EXPECT_EQ(g_calls, std::vector<std::string> { "moved 2" });
+    wnd.DestroyWindow();
 }
 
 // A window whose object lets go of it and another takes it sends its
