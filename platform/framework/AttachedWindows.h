@@ -10,9 +10,9 @@
 #pragma once
 
 #include "platform/framework/AfxDefs.h"
-#include "platform/kernel/HandleTable.h"
 
 #include <array>
+#include <cstdint>
 
 struct AfxTaskState;
 
@@ -57,8 +57,9 @@ public:
 private:
     static constexpr size_t Slots = 128;
     // A handle's low bits are its slot in the session's table, so windows
-    // alive together seldom share an entry.
-    static size_t slotOf(HWND hWnd) { return kernel::HandleTable::valueOf(hWnd) & (Slots - 1); }
+    // alive together seldom share an entry. Any other value finds at most
+    // an entry that holds another handle.
+    static size_t slotOf(HWND hWnd) { return reinterpret_cast<uintptr_t>(hWnd) & (Slots - 1); }
 
     std::array<Entry, Slots> m_entries {};
 };

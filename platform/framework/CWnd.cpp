@@ -316,19 +316,26 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
     return afx::callWndProc(AfxGetTaskState(), pWnd, hWnd, message, wParam, lParam);
 }
 
+[[gnu::noinline]] LRESULT CWnd::callWndProcOfNcDestroy(
+    AfxTaskState& state, CWnd* wnd, HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    const MSG msg { hWnd, WM_NCDESTROY, wParam, lParam, ::GetMessageTime(), {} };
+    Handling handling(state, msg);
+    LRESULT result = wnd->dispatchMessage(WM_NCDESTROY, wParam, lParam);
+    // A derived handler that did not pass WM_NCDESTROY on still gets its
+    // object detached.
+    if (CWnd* still = AfxFindAttachedWindow(hWnd))
+        still->finishNcDestroy();
+    return result;
+}
+
 LRESULT afx::callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCDESTROY) [[unlikely]]
+        return CWnd::callWndProcOfNcDestroy(state, wnd, hWnd, wParam, lParam);
     const MSG msg { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
     Handling handling(state, msg);
-    LRESULT result = wnd->goesStraightToDefault(message) ? wnd->DefWindowProc(message, wParam, lParam)
-                                                         : wnd->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // A derived handler that did not pass WM_NCDESTROY on still gets
-        // its object detached.
-        if (CWnd* still = AfxFindAttachedWindow(hWnd))
-            still->finishNcDestroy();
-    }
-    return result;
+    return wnd->dispatchMessage(message, wParam, lParam);
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage()

@@ -268,6 +268,16 @@ private:
         const Dispatch& known = dispatch();
         return known.framework && known.map->windowMessages.leavesToDefault(message);
     }
+    // What callWndProc does with a message: WindowProc, or DefWindowProc
+    // at once when that is all WindowProc would do.
+    LRESULT dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return goesStraightToDefault(message) ? DefWindowProc(message, wParam, lParam)
+                                              : WindowProc(message, wParam, lParam);
+    }
+    // callWndProc for WM_NCDESTROY, apart so that the way of every other
+    // message keeps nothing for after its handler.
+    static LRESULT callWndProcOfNcDestroy(AfxTaskState& state, CWnd* wnd, HWND hWnd, WPARAM wParam, LPARAM lParam);
     mutable Dispatch m_dispatch;
     uint32_t m_nMapTask = 0; // the task whose handle map holds this object
     bool m_bAttached = false;
