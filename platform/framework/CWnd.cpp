@@ -934,12 +934,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (!entry)
             return FALSE;
     }
-    AFX_MSGCALL call;
-    call.message = message;
-    call.wParam = wParam;
-    call.lParam = lParam;
-    CallHandler(entry, call);
-    *pResult = call.result;
+    *pResult = callEntry(entry, message, wParam, lParam);
     return TRUE;
 }
 

@@ -259,21 +259,33 @@ private:
         return m_dispatch;
     }
     void learnDispatch() const;
-    // TRUE when WindowProc would do nothing with the message but hand it
-    // to DefWindowProc: the class dispatches as CWnd does and no entry of
-    // its map, nor the framework, answers the message. Most messages a
-    // window gets are such.
-    bool goesStraightToDefault(UINT message) const
-    {
-        const Dispatch& known = dispatch();
-        return known.framework && known.map->windowMessages.leavesToDefault(message);
-    }
-    // What callWndProc does with a message: WindowProc, or DefWindowProc
-    // at once when that is all WindowProc would do.
+    // What callWndProc does with a message. For a class that dispatches
+    // as CWnd does, it takes the message the way CWnd's WindowProc and
+    // OnWndMsg would: to DefWindowProc when no entry of the map, nor the
+    // framework, answers it (most messages a window gets), or to the
+    // handler of its entry; every other message goes to WindowProc.
     LRESULT dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam)
     {
-        return goesStraightToDefault(message) ? DefWindowProc(message, wParam, lParam)
-                                              : WindowProc(message, wParam, lParam);
+        using Index = afx::WindowMessageIndex;
+        const Dispatch& known = dispatch();
+        if (known.framework) {
+            const uint8_t route = known.map->windowMessages.routeOf(message);
+            if (route == Index::ToDefault)
+                return DefWindowProc(message, wParam, lParam);
+            if (route != Index::FullWay)
+                return callEntry(known.map->windowMessages.entryOfRoute(route), message, wParam, lParam);
+        }
+        return WindowProc(message, wParam, lParam);
+    }
+    // The handler of a window message's entry, and its result.
+    LRESULT callEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        AFX_MSGCALL call;
+        call.message = message;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        CallHandler(entry, call);
+        return call.result;
     }
     // callWndProc for WM_NCDESTROY, apart so that the way of every other
     // message keeps nothing for after its handler.

@@ -88,7 +88,6 @@ public:
     static constexpr uint8_t ToDefault = 1;
     uint8_t routeOf(UINT message) const { return message < WM_USER ? m_routes[message] : FullWay; }
     const AFX_MSGMAP_ENTRY* entryOfRoute(uint8_t route) const { return m_entries[route - FirstEntryRoute]; }
-    bool leavesToDefault(UINT message) const { return routeOf(message) == ToDefault; }
 
 private:
     bool add(const AFX_MSGMAP_ENTRY* entries);
