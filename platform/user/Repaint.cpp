@@ -367,8 +367,12 @@ namespace {
             && inner.bottom <= outer.bottom;
     }
 
-    // What of `screenArea` the window shows becomes invalid in it: its
-    // client part in the update region, the rest in the frame.
+    // What of `screenArea` the window draws on, as its own clipping styles
+    // say, becomes invalid in it: its client part in the update region, the
+    // rest in the frame. A parent that does not clip its children gets the
+    // area under them too; its erase and paint come before theirs, so the
+    // children end on top, and one that paints nothing there shows the
+    // parent's background rather than what lay over it.
     void exposeIn(
         Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
     {
@@ -376,7 +380,7 @@ namespace {
         if (!whole.overlaps(areaBounds) || !window.isShown() || !screenArea.intersects(whole))
             return;
         gdi::Region own
-            = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
+            = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, screenArea);
         if (own.isEmpty())
             return;
         auto& paint = state(window);

@@ -23,8 +23,8 @@ void redraw(Window& window, const std::optional<gdi::Region>& clientArea, UINT f
 // wait for it, in the order given.
 void repaintNow(const std::vector<WindowPtr>& windows, UINT flags);
 
-// Makes `screenArea` invalid in every shown window that owns pixels there,
-// noting the windows it touched.
+// Makes `screenArea` invalid in every shown window that draws there, as
+// its clipping styles say, noting the windows it touched.
 void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched);
 // Makes a window and all its descendants wholly invalid, frames included.
 void invalidateWholeTree(Window& window, TouchedWindows& touched);
