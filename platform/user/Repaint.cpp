@@ -444,12 +444,15 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
     gdi::Region uncovered = screenArea;
     gdi::IntRect uncoveredBounds = areaBounds;
     auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
+    // Every top-level window lies on the desktop's client area, so their
+    // places on the screen come from one origin, worked out once.
+    const POINT origin = desktop->clientOriginOnScreen();
     for (const auto& window : desktop->children) {
         // Hidden windows, the most common to pass over, are told apart
         // before their place is worked out.
         if (!window->isVisibleFlag())
             continue;
-        gdi::IntRect covers = window->screenRect();
+        gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
         // Descendants lie within their top-level window: one apart from the
         // area has nothing in it to expose. What is left uncovered lies
         // within the area, so a window that meets it meets the area too.
