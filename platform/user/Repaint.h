@@ -5,6 +5,7 @@
 // their WM_PAINT comes when the queue runs empty.
 #pragma once
 
+#include "platform/user/TouchedWindows.h"
 #include "platform/user/Window.h"
 
 #include <memory>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace user {
-
-using TouchedWindows = std::vector<WindowLink>;
 
 // RedrawWindow's work on one window and, by its flags, its children.
 // `clientArea` is in client coordinates; without it the whole window.

@@ -378,6 +378,34 @@ TEST_F(Painting, UncoveredAreaUnderAChildFollowsTheClippingStyleBelow)
     }
 }
 
+// Showing a window with more children than a move mostly touches: every
+// one of them is erased during the call, the parent first and then the
+// children from the top down.
+TEST_F(Painting, ShowingAWindowErasesItAndEachOfItsChildrenInPaintOrder)
+{
+    HWND parent = create({ .x = 0, .y = 0, .width = 64, .height = 48, .style = WS_POPUP, .brush = Green });
+    std::vector<HWND> expected { parent };
+    for (int i = 0; i < 6; ++i) {
+        expected.push_back(create({ .x = 8 * i,
+            .y = 4 * i,
+            .width = 8,
+            .height = 8,
+            .style = WS_CHILD | WS_VISIBLE,
+            .brush = Blue,
+            .parent = parent }));
+    }
+    clearLog();
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    std::vector<HWND> erased;
+    for (const Logged& entry : log()) {
+        if (entry.message == WM_ERASEBKGND)
+            erased.push_back(entry.window);
+    }
+    EXPECT_EQ(erased, expected);
+    EXPECT_EQ(pixel(44, 24), Blue) << "the last child";
+    EXPECT_EQ(pixel(60, 40), Green);
+}
+
 TEST_F(Painting, AnIconThatTheProgramDrawsLosesOnlyWhatWasUncovered)
 {
     startScreen(96, 80, 24);
