@@ -572,10 +572,16 @@ Window* windowNeedingPaint(Window* filter)
         return nullptr;
     std::vector<WindowPtr> icons;
     Window* found = nullptr;
-    if (prospects.count > 1)
+    if (prospects.count > 1) {
         found = firstToPaint(filter, icons);
-    else if (inPaintWalk(*prospects.one))
-        found = paintCandidate(*prospects.one, filter, icons);
+    } else if (inPaintWalk(*prospects.one)) {
+        // The one prospect was found within the filter, waiting for its
+        // paint or its icon.
+        if (iconWaiting(*prospects.one))
+            icons.push_back(prospects.one->shared_from_this());
+        else
+            found = prospects.one;
+    }
     if (icons.empty())
         return found;
     // Icons the system draws itself are drawn on the way; then the search
