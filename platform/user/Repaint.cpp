@@ -389,9 +389,8 @@ namespace {
     // rest in the frame. A parent that does not clip its children gets the
     // area under them too; its erase and paint come before theirs, so the
     // children end on top, and one that paints nothing there shows the
-    // parent's background rather than what lay over it.
-    // `whole` is the window's rectangle on the screen; the window is shown
-    // and its rectangle meets the area.
+    // parent's background rather than what lay over it. The window is
+    // shown, and `whole`, its rectangle on the screen, meets the area.
     void exposeInShown(
         Window& window, const gdi::IntRect& whole, const gdi::Region& screenArea, TouchedWindows& touched)
     {
