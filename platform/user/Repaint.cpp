@@ -132,7 +132,9 @@ namespace {
     }
 
     // Whether the walks in paint order come to the window: it hangs in the
-    // tree under the desktop, below no minimised window.
+    // tree under the desktop, below no minimised window. A window is in its
+    // parent's list from its creation until it is destroyed (a new parent
+    // takes it within the one call), so no list needs searching.
     bool inPaintWalk(const Window& window)
     {
         const Window* desktop = WindowTree::the().desktop();
@@ -140,7 +142,7 @@ namespace {
             return false;
         for (const Window* each = &window; each != desktop; each = each->parent) {
             const Window* parent = each->parent;
-            if (!parent || (parent != desktop && parent->iconic) || each->zIndex() == parent->children.size())
+            if (!parent || each->destroyed || (parent != desktop && parent->iconic))
                 return false;
         }
         return true;
