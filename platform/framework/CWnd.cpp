@@ -277,7 +277,7 @@ namespace {
         wnd = attachedIn(AfxGetTaskState(), hWnd);
     if (!wnd)
         return ::DefWindowProc(hWnd, message, wParam, lParam);
-    return afx::callWndProc(state, wnd, hWnd, message, wParam, lParam);
+    return afx::callWndProc(hWnd, message, wParam, lParam, state, wnd);
 }
 
 }
@@ -307,13 +307,13 @@ void CWnd::learnDispatch() const
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
-        return afx::callWndProc(*known->state, known->wnd, hWnd, message, wParam, lParam);
+        return afx::callWndProc(hWnd, message, wParam, lParam, *known->state, known->wnd);
     return wndProcOfUnknown(hWnd, message, wParam, lParam);
 }
 
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return afx::callWndProc(AfxGetTaskState(), pWnd, hWnd, message, wParam, lParam);
+    return afx::callWndProc(hWnd, message, wParam, lParam, AfxGetTaskState(), pWnd);
 }
 
 [[gnu::noinline]] LRESULT CWnd::callWndProcOfNcDestroy(
@@ -329,7 +329,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
     return result;
 }
 
-LRESULT afx::callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
     if (message == WM_NCDESTROY) [[unlikely]]
         return CWnd::callWndProcOfNcDestroy(state, wnd, hWnd, wParam, lParam);
@@ -458,7 +458,7 @@ void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BO
         if (!permanentIn)
             ::SendMessage(child, message, wParam, lParam);
         else if (CWnd* wnd = attachedIn(*permanentIn, child))
-            afx::callWndProc(*permanentIn, wnd, child, message, wParam, lParam);
+            afx::callWndProc(child, message, wParam, lParam, *permanentIn, wnd);
         if (bDeep)
             sendToDescendants(child, message, wParam, lParam, bDeep, permanentIn);
     }

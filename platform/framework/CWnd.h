@@ -24,7 +24,10 @@ struct AfxTaskState;
 namespace afx {
 
 // A message handed to a window object of the task `state` belongs to.
-LRESULT callWndProc(AfxTaskState& state, CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The parameters come in the order of a window procedure's, followed by
+// the task's record and the object, so that AfxWndProc hands them on as
+// they came.
+LRESULT callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
 
 }
 
@@ -236,7 +239,7 @@ protected:
 private:
     explicit CWnd(HWND hWnd); // the insert-after values
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
-    friend LRESULT afx::callWndProc(AfxTaskState&, CWnd*, HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT afx::callWndProc(HWND, UINT, WPARAM, LPARAM, AfxTaskState&, CWnd*);
     // After WM_NCDESTROY: ends the loop if this is the main window,
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
