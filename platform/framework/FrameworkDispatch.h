@@ -16,10 +16,10 @@ namespace afx {
 // CWnd::OnWndMsg, NULL otherwise (and for classes that are no windows).
 // The nearest declaration of a member decides the type of its address:
 // one in T or in a base between T and CWnd makes it a member of that
-// class. A window object of exactly this class therefore sends a message
-// that its map's index leaves to the default straight to DefWindowProc,
-// which is all those two would do with it. A declaration that is not
-// public, or an overload, gives NULL: such objects take the full way.
+// class. A window object of exactly this class can therefore take a
+// message straight to where those two would take it: DefWindowProc, or
+// the handler of its map entry. A declaration that is not public, or an
+// overload, gives NULL: such objects take the full way.
 template<class T> constexpr const std::type_info* typeWithFrameworkDispatch()
 {
     using FrameworkWindowProc = LRESULT (CWnd::*)(UINT, WPARAM, LPARAM);
