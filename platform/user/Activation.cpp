@@ -39,8 +39,8 @@ void Activation::activate(Window* window, int how)
     Window* old = active();
     if (old == window)
         return;
-    WindowPtr keepOld = old ? sharedWindow(old->handle) : nullptr;
-    WindowPtr keepNew = window ? sharedWindow(window->handle) : nullptr;
+    WindowPtr keepOld = old ? old->keptAlive() : nullptr;
+    WindowPtr keepNew = window ? window->keptAlive() : nullptr;
     HWND newHandle = window ? window->handle : nullptr;
     HWND oldHandle = old ? old->handle : nullptr;
 

@@ -250,13 +250,27 @@ void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
 
 namespace {
 
-// Whether the default handling of a message sends or posts others, so
-// that the window may be destroyed before it is done with it. Only then
-// is the window kept alive: every reference count step is an atomic
-// operation, and most messages end here.
-bool maySendMessages(UINT message)
+// What the system does with a message by default: nothing for most of
+// those that reach here, which end before their window is even looked up;
+// some work on the window alone; the rest send or post other messages, so
+// that the window may be destroyed before it is done with them, and only
+// for those is it kept alive. Every message listed here has its case in
+// defaultHandling, and every case there is listed here.
+enum class DefaultHandling : uint8_t { None, Local, SendsOthers };
+
+constexpr DefaultHandling defaultHandlingOf(UINT message)
 {
     switch (message) {
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_NCHITTEST:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_ERASEBKGND:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_SETTEXT:
+        return DefaultHandling::Local;
     case WM_PAINT:
     case WM_SETCURSOR:
     case WM_MOUSEACTIVATE:
@@ -268,23 +282,26 @@ bool maySendMessages(UINT message)
     case WM_SYSKEYDOWN:
     case WM_WINDOWPOSCHANGED:
     case WM_CANCELMODE:
-        return true;
+        return DefaultHandling::SendsOthers;
     default:
-        return false;
+        // The WM_CTLCOLOR* messages follow one another.
+        return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? DefaultHandling::Local
+                                                                            : DefaultHandling::None;
     }
 }
 
-}
-
-LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+// Kept out of line, so that the messages without default handling pay
+// for none of its frame.
+[[gnu::noinline]] LRESULT defaultHandling(
+    DefaultHandling handling, HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     using namespace user;
     Window* window = windowFromHandle(handle);
     if (!window)
         return 0;
     WindowPtr keep;
-    if (maySendMessages(message))
-        keep = window->shared_from_this();
+    if (handling == DefaultHandling::SendsOthers)
+        keep = window->keptAlive();
     switch (message) {
     case WM_NCCREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -313,8 +330,6 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_ERASEBKGND:
         return onEraseBackground(*window, reinterpret_cast<HDC>(wParam));
-    case WM_ICONERASEBKGND:
-        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(handle, &paint);
@@ -400,6 +415,16 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+}
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DefaultHandling handling = defaultHandlingOf(message);
+    if (handling == DefaultHandling::None)
+        return 0;
+    return defaultHandling(handling, handle, message, wParam, lParam);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)

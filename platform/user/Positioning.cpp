@@ -192,7 +192,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    WindowPtr keep = sharedWindow(window.handle);
+    WindowPtr keep = window.keptAlive();
     if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
         return FALSE;
     flags = effectiveFlags(window, flags);
@@ -365,7 +365,7 @@ BOOL showWindow(Window& window, int command)
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    WindowPtr keep = sharedWindow(window.handle);
+    WindowPtr keep = window.keptAlive();
     BOOL wasVisible = window.isVisibleFlag() ? TRUE : FALSE;
     if (command == SW_HIDE) {
         if (!wasVisible)
