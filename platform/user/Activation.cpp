@@ -5,12 +5,6 @@
 
 namespace user {
 
-Activation& Activation::the()
-{
-    static Activation activation;
-    return activation;
-}
-
 void Activation::reset()
 {
     m_active = m_focus = m_capture = nullptr;

@@ -8,7 +8,12 @@ namespace user {
 
 class Activation {
 public:
-    static Activation& the();
+    // Asked on every move of a window, so it is inline.
+    static Activation& the()
+    {
+        static Activation activation;
+        return activation;
+    }
 
     Window* active() const { return windowFromHandle(m_active); }
     Window* focus() const { return windowFromHandle(m_focus); }

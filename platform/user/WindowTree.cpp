@@ -204,8 +204,11 @@ namespace {
             if (each.get() == stop)
                 return;
             const gdi::IntRect& rect = each->rect;
-            if (each->isVisibleFlag() && rect.overlaps(near))
+            if (each->isVisibleFlag() && rect.overlaps(near)) {
                 region.subtract(rect.translated(origin.x, origin.y));
+                if (region.isEmpty())
+                    return;
+            }
         }
     }
 
@@ -253,10 +256,12 @@ gdi::Region WindowTree::visibleRegionWithin(
     gdi::IntRect start = boundsOf(window, area).intersected(screen()).intersected(limit.bounds());
     if (start.isEmpty())
         return {};
+    // A limit of one rectangle is its bounds, which the cutting began with;
+    // the region is then handed on as made, without a copy.
+    if (limit.rects().size() == 1)
+        return clippedToVisible(window, clipping, start);
     gdi::Region region = clippedToVisible(window, clipping, start);
-    // A limit of one rectangle is its bounds, which the cutting began with.
-    if (limit.rects().size() > 1)
-        region.intersect(limit);
+    region.intersect(limit);
     return region;
 }
 
