@@ -254,11 +254,14 @@ namespace {
 // those that reach here, which end before their window is even looked up;
 // some work on the window alone; the rest send or post other messages, so
 // that the window may be destroyed before it is done with them, and only
-// for those is it kept alive. Every message listed here has its case in
+// for those is it kept alive. Two messages come on every activation and
+// hide, and have handling only by their parameters: WM_ACTIVATE when it
+// activates a window that is not minimised, WM_WINDOWPOSCHANGED when the
+// window moved or changed size. Every message listed here has its case in
 // defaultHandling, and every case there is listed here.
-enum class DefaultHandling : uint8_t { None, Local, SendsOthers };
+enum class DefaultHandling : uint8_t { None, Local, SendsOthers, WhenActivating, WhenMovedOrSized };
 
-constexpr DefaultHandling defaultHandlingOf(UINT message)
+constexpr DefaultHandling defaultHandlingOfMessage(UINT message)
 {
     switch (message) {
     case WM_NCCREATE:
@@ -274,20 +277,55 @@ constexpr DefaultHandling defaultHandlingOf(UINT message)
     case WM_PAINT:
     case WM_SETCURSOR:
     case WM_MOUSEACTIVATE:
-    case WM_ACTIVATE:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
     case WM_SYSCOMMAND:
     case WM_CLOSE:
     case WM_SYSKEYDOWN:
-    case WM_WINDOWPOSCHANGED:
     case WM_CANCELMODE:
         return DefaultHandling::SendsOthers;
+    case WM_ACTIVATE:
+        return DefaultHandling::WhenActivating;
+    case WM_WINDOWPOSCHANGED:
+        return DefaultHandling::WhenMovedOrSized;
     default:
         // The WM_CTLCOLOR* messages follow one another.
         return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? DefaultHandling::Local
                                                                             : DefaultHandling::None;
     }
+}
+
+// Every message above lies below WM_CTLCOLORSTATIC + 1; the table answers
+// in one step what the switch answers in several.
+constexpr UINT HandledMessageLimit = WM_CTLCOLORSTATIC + 1;
+constexpr auto defaultHandlingTable = [] {
+    std::array<DefaultHandling, HandledMessageLimit> table {};
+    for (UINT message = 0; message < HandledMessageLimit; ++message)
+        table[message] = defaultHandlingOfMessage(message);
+    return table;
+}();
+
+bool activatesUnminimized(WPARAM wParam)
+{
+    return LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam);
+}
+
+bool movesOrSizes(LPARAM lParam)
+{
+    auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    return position && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+}
+
+DefaultHandling defaultHandlingOf(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= HandledMessageLimit)
+        return DefaultHandling::None;
+    DefaultHandling handling = defaultHandlingTable[message];
+    if (handling == DefaultHandling::WhenActivating)
+        return activatesUnminimized(wParam) ? DefaultHandling::SendsOthers : DefaultHandling::None;
+    if (handling == DefaultHandling::WhenMovedOrSized)
+        return movesOrSizes(lParam) ? DefaultHandling::SendsOthers : DefaultHandling::None;
+    return handling;
 }
 
 // Kept out of line, so that the messages without default handling pay
@@ -346,7 +384,7 @@ constexpr DefaultHandling defaultHandlingOf(UINT message)
         }
         return MA_ACTIVATE;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+        if (activatesUnminimized(wParam))
             SetFocus(handle);
         return 0;
     case WM_NCLBUTTONDOWN:
@@ -421,7 +459,7 @@ constexpr DefaultHandling defaultHandlingOf(UINT message)
 
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DefaultHandling handling = defaultHandlingOf(message);
+    DefaultHandling handling = defaultHandlingOf(message, wParam, lParam);
     if (handling == DefaultHandling::None)
         return 0;
     return defaultHandling(handling, handle, message, wParam, lParam);

@@ -195,9 +195,10 @@ namespace {
     // `stop`; `origin` is where their parent's client area lies on the
     // screen. The region only shrinks, so a window apart from `reach` (its
     // bounds when the cutting began) cuts nothing and is passed over; the
-    // test is made in the parent's coordinates.
-    void subtractVisible(const std::vector<WindowPtr>& list, const Window* stop, POINT origin,
-        const gdi::IntRect& reach, gdi::Region& region)
+    // test is made in the parent's coordinates. Inline: it runs for every
+    // visible region, and mostly passes over a few windows only.
+    [[gnu::always_inline]] inline void subtractVisible(const std::vector<WindowPtr>& list, const Window* stop,
+        POINT origin, const gdi::IntRect& reach, gdi::Region& region)
     {
         const gdi::IntRect near = reach.translated(-origin.x, -origin.y);
         for (const auto& each : list) {
@@ -263,11 +264,6 @@ gdi::Region WindowTree::visibleRegionWithin(
     gdi::Region region = clippedToVisible(window, clipping, start);
     region.intersect(limit);
     return region;
-}
-
-gdi::Region WindowTree::occupiedRegion(const Window& window) const
-{
-    return visibleRegion(window, WindowArea::Whole, ChildClipping::Never);
 }
 
 void WindowTree::forEachInTree(Window& root, const std::function<void(Window&)>& visit)
