@@ -52,8 +52,8 @@ void Activation::activate(Window* window, int how)
             tellProgram(newTask, true, oldTask);
     }
     if (!window || window->destroyed) {
-        if (Window* focused = focus(); focused && old && (focused == old || focused->isDescendantOf(old)))
-            setFocus(nullptr);
+        if (old)
+            loseFocusWithin(*old, false);
         return;
     }
     m_active = newHandle;
@@ -61,8 +61,10 @@ void Activation::activate(Window* window, int how)
     if (window->destroyed || m_active != newHandle)
         return;
     callWindow(*window, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
-    if (Window* focused = focus(); focused && old && (focused == old || focused->isDescendantOf(old)))
-        setFocus(nullptr);
+    // The focus the activation gave the new window needs no look-up: that
+    // window lies outside the old one.
+    if (old && m_focus != newHandle)
+        loseFocusWithin(*old, false);
 }
 
 Window* Activation::pickNext(Window& leaving) const
@@ -90,7 +92,7 @@ Window* Activation::pickNext(Window& leaving) const
 
 void Activation::activateNext(Window& leaving)
 {
-    if (active() != &leaving)
+    if (!isActive(leaving))
         return;
     activate(pickNext(leaving), WA_ACTIVE);
 }
@@ -102,7 +104,7 @@ HWND Activation::setFocus(Window* window)
         return nullptr;
     if (window) {
         Window* top = window->topLevel();
-        if (top != active() && top->isTopLevel())
+        if (!isActive(*top) && top->isTopLevel())
             activate(top, WA_ACTIVE);
         if (window->destroyed)
             return nullptr;
