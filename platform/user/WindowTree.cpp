@@ -182,7 +182,7 @@ void WindowTree::raiseOwnedAbove(Window& owner)
 
 namespace {
 
-    gdi::IntRect boundsOf(const Window& window, WindowArea area)
+    [[gnu::always_inline]] inline gdi::IntRect boundsOf(const Window& window, WindowArea area)
     {
         return area == WindowArea::Client ? window.screenClient() : window.screenRect();
     }
