@@ -384,8 +384,8 @@ DefaultHandling defaultHandlingOf(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return MA_ACTIVATE;
     case WM_ACTIVATE:
-        if (activatesUnminimized(wParam))
-            SetFocus(handle);
+        if (activatesUnminimized(wParam) && !window->isDesktop())
+            Activation::the().setFocus(window);
         return 0;
     case WM_NCLBUTTONDOWN:
         onLeftPressInFrame(*window, static_cast<int>(wParam), lParam);
@@ -432,10 +432,10 @@ DefaultHandling defaultHandlingOf(UINT message, WPARAM wParam, LPARAM lParam)
         if (sized) {
             gdi::IntRect area = window->clientArea();
             window->sizeSent = true;
-            SendMessage(handle, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+            sendTo(*window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
         }
         if (moved && !window->destroyed)
-            SendMessage(handle, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
+            sendTo(*window, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
         return 0;
     }
     case WM_CTLCOLORMSGBOX:

@@ -45,12 +45,15 @@ LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = windowFromHandle(handle);
-    if (!window)
-        return 0;
-    bool foreign = window->task != currentTaskId();
+    return window ? sendTo(*window, message, wParam, lParam) : 0;
+}
+
+LRESULT sendTo(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool foreign = window.task != currentTaskId();
     if (foreign)
         ++foreignSendDepth();
-    LRESULT result = callWindow(*window, message, wParam, lParam);
+    LRESULT result = callWindow(window, message, wParam, lParam);
     if (foreign)
         --foreignSendDepth();
     return result;
