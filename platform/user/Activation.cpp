@@ -5,12 +5,6 @@
 
 namespace user {
 
-Activation& Activation::the()
-{
-    static Activation activation;
-    return activation;
-}
-
 void Activation::reset()
 {
     m_active = m_focus = m_capture = nullptr;
@@ -39,8 +33,8 @@ void Activation::activate(Window* window, int how)
     Window* old = active();
     if (old == window)
         return;
-    WindowPtr keepOld = old ? sharedWindow(old->handle) : nullptr;
-    WindowPtr keepNew = window ? sharedWindow(window->handle) : nullptr;
+    WindowPtr keepOld = old ? old->keptAlive() : nullptr;
+    WindowPtr keepNew = window ? window->keptAlive() : nullptr;
     HWND newHandle = window ? window->handle : nullptr;
     HWND oldHandle = old ? old->handle : nullptr;
 
@@ -58,8 +52,8 @@ void Activation::activate(Window* window, int how)
             tellProgram(newTask, true, oldTask);
     }
     if (!window || window->destroyed) {
-        if (Window* focused = focus(); focused && old && (focused == old || focused->isDescendantOf(old)))
-            setFocus(nullptr);
+        if (old)
+            loseFocusWithin(*old, false);
         return;
     }
     m_active = newHandle;
@@ -67,8 +61,10 @@ void Activation::activate(Window* window, int how)
     if (window->destroyed || m_active != newHandle)
         return;
     callWindow(*window, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
-    if (Window* focused = focus(); focused && old && (focused == old || focused->isDescendantOf(old)))
-        setFocus(nullptr);
+    // The focus the activation gave the new window needs no look-up: that
+    // window lies outside the old one.
+    if (old && m_focus != newHandle)
+        loseFocusWithin(*old, false);
 }
 
 Window* Activation::pickNext(Window& leaving) const
@@ -96,7 +92,7 @@ Window* Activation::pickNext(Window& leaving) const
 
 void Activation::activateNext(Window& leaving)
 {
-    if (active() != &leaving)
+    if (!isActive(leaving))
         return;
     activate(pickNext(leaving), WA_ACTIVE);
 }
@@ -108,7 +104,7 @@ HWND Activation::setFocus(Window* window)
         return nullptr;
     if (window) {
         Window* top = window->topLevel();
-        if (top != active() && top->isTopLevel())
+        if (!isActive(*top) && top->isTopLevel())
             activate(top, WA_ACTIVE);
         if (window->destroyed)
             return nullptr;

@@ -8,11 +8,19 @@ namespace user {
 
 class Activation {
 public:
-    static Activation& the();
+    // Asked on every move of a window, so it is inline.
+    static Activation& the()
+    {
+        static Activation activation;
+        return activation;
+    }
 
     Window* active() const { return windowFromHandle(m_active); }
     Window* focus() const { return windowFromHandle(m_focus); }
     Window* capture() const { return windowFromHandle(m_capture); }
+    // Whether a window is the active one, without a look-up of the active
+    // handle: a window's handle is live exactly while it is not destroyed.
+    bool isActive(const Window& window) const { return !window.destroyed && window.handle == m_active; }
 
     // Makes a top-level window the active one: deactivates the old one,
     // tells both programs when the active program changes, activates the

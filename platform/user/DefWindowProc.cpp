@@ -250,41 +250,96 @@ void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
 
 namespace {
 
-// Whether the default handling of a message sends or posts others, so
-// that the window may be destroyed before it is done with it. Only then
-// is the window kept alive: every reference count step is an atomic
-// operation, and most messages end here.
-bool maySendMessages(UINT message)
+// What the system does with a message by default: nothing for most of
+// those that reach here, which end before their window is even looked up;
+// some work on the window alone; the rest send or post other messages, so
+// that the window may be destroyed before it is done with them, and only
+// for those is it kept alive. Two messages come on every activation and
+// hide, and have handling only by their parameters: WM_ACTIVATE when it
+// activates a window that is not minimised, WM_WINDOWPOSCHANGED when the
+// window moved or changed size. Every message listed here has its case in
+// defaultHandling, and every case there is listed here.
+enum class DefaultHandling : uint8_t { None, Local, SendsOthers, WhenActivating, WhenMovedOrSized };
+
+constexpr DefaultHandling defaultHandlingOfMessage(UINT message)
 {
     switch (message) {
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_NCHITTEST:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_ERASEBKGND:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_SETTEXT:
+        return DefaultHandling::Local;
     case WM_PAINT:
     case WM_SETCURSOR:
     case WM_MOUSEACTIVATE:
-    case WM_ACTIVATE:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
     case WM_SYSCOMMAND:
     case WM_CLOSE:
     case WM_SYSKEYDOWN:
-    case WM_WINDOWPOSCHANGED:
     case WM_CANCELMODE:
-        return true;
+        return DefaultHandling::SendsOthers;
+    case WM_ACTIVATE:
+        return DefaultHandling::WhenActivating;
+    case WM_WINDOWPOSCHANGED:
+        return DefaultHandling::WhenMovedOrSized;
     default:
-        return false;
+        // The WM_CTLCOLOR* messages follow one another.
+        return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? DefaultHandling::Local
+                                                                            : DefaultHandling::None;
     }
 }
 
+// Every message above lies below WM_CTLCOLORSTATIC + 1; the table answers
+// in one step what the switch answers in several.
+constexpr UINT HandledMessageLimit = WM_CTLCOLORSTATIC + 1;
+constexpr auto defaultHandlingTable = [] {
+    std::array<DefaultHandling, HandledMessageLimit> table {};
+    for (UINT message = 0; message < HandledMessageLimit; ++message)
+        table[message] = defaultHandlingOfMessage(message);
+    return table;
+}();
+
+bool activatesUnminimized(WPARAM wParam)
+{
+    return LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam);
 }
 
-LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+bool movesOrSizes(LPARAM lParam)
+{
+    auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    return position && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+}
+
+DefaultHandling defaultHandlingOf(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= HandledMessageLimit)
+        return DefaultHandling::None;
+    DefaultHandling handling = defaultHandlingTable[message];
+    if (handling == DefaultHandling::WhenActivating)
+        return activatesUnminimized(wParam) ? DefaultHandling::SendsOthers : DefaultHandling::None;
+    if (handling == DefaultHandling::WhenMovedOrSized)
+        return movesOrSizes(lParam) ? DefaultHandling::SendsOthers : DefaultHandling::None;
+    return handling;
+}
+
+// Kept out of line, so that the messages without default handling pay
+// for none of its frame.
+[[gnu::noinline]] LRESULT defaultHandling(
+    DefaultHandling handling, HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     using namespace user;
     Window* window = windowFromHandle(handle);
     if (!window)
         return 0;
     WindowPtr keep;
-    if (maySendMessages(message))
-        keep = window->shared_from_this();
+    if (handling == DefaultHandling::SendsOthers)
+        keep = window->keptAlive();
     switch (message) {
     case WM_NCCREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -313,8 +368,6 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_ERASEBKGND:
         return onEraseBackground(*window, reinterpret_cast<HDC>(wParam));
-    case WM_ICONERASEBKGND:
-        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(handle, &paint);
@@ -331,8 +384,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return MA_ACTIVATE;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
-            SetFocus(handle);
+        if (activatesUnminimized(wParam) && !window->isDesktop())
+            Activation::the().setFocus(window);
         return 0;
     case WM_NCLBUTTONDOWN:
         onLeftPressInFrame(*window, static_cast<int>(wParam), lParam);
@@ -379,10 +432,10 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (sized) {
             gdi::IntRect area = window->clientArea();
             window->sizeSent = true;
-            SendMessage(handle, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+            sendTo(*window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
         }
         if (moved && !window->destroyed)
-            SendMessage(handle, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
+            sendTo(*window, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
         return 0;
     }
     case WM_CTLCOLORMSGBOX:
@@ -400,6 +453,16 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+}
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DefaultHandling handling = defaultHandlingOf(message, wParam, lParam);
+    if (handling == DefaultHandling::None)
+        return 0;
+    return defaultHandling(handling, handle, message, wParam, lParam);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)

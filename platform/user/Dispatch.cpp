@@ -35,15 +35,7 @@ LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window.destroyed || !window.proc)
         return 0;
-    // Taken straight from the window's own link rather than through a copy
-    // of it: each reference count step is an atomic operation, and every
-    // message comes through here.
-    WindowPtr keep;
-    try {
-        keep = window.shared_from_this();
-    } catch (const std::bad_weak_ptr&) {
-        return 0;
-    }
+    WindowPtr keep = window.keptAlive();
     WNDPROC proc = window.proc;
     HWND handle = window.handle;
     kernel::TaskScope scope(window.task);
@@ -53,12 +45,15 @@ LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = windowFromHandle(handle);
-    if (!window)
-        return 0;
-    bool foreign = window->task != currentTaskId();
+    return window ? sendTo(*window, message, wParam, lParam) : 0;
+}
+
+LRESULT sendTo(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool foreign = window.task != currentTaskId();
     if (foreign)
         ++foreignSendDepth();
-    LRESULT result = callWindow(*window, message, wParam, lParam);
+    LRESULT result = callWindow(window, message, wParam, lParam);
     if (foreign)
         --foreignSendDepth();
     return result;

@@ -8,6 +8,8 @@ namespace user {
 
 LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// SendMessage to a window already in hand.
+LRESULT sendTo(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 bool insideSendFromOtherTask();
 
 // Tokens that stand for window procedures in 32-bit values.

@@ -98,9 +98,10 @@ LONG DispatchMessage(const MSG* msg)
     Window* window = windowFromHandle(msg->hwnd);
     if (!window)
         return 0;
-    WindowPtr keep = sharedWindow(msg->hwnd);
+    // A window procedure's call keeps its window alive itself.
     if (msg->message != WM_PAINT)
         return static_cast<LONG>(callWindow(*window, msg->message, msg->wParam, msg->lParam));
+    WindowPtr keep = window->keptAlive();
     return static_cast<LONG>(dispatchPaint(*window, msg->wParam, msg->lParam));
 }
 

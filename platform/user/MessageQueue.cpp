@@ -61,14 +61,22 @@ void MessageQueue::postInput(const InputEvent& event)
 bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
 {
     while (!m_input.empty()) {
-        QueuedInput entry = m_input.front();
-        if (!entry.translated) {
+        if (!m_input.front().translated) {
+            // Translating may send messages whose handlers look at the
+            // queue, so the event is out of it meanwhile; it goes back only
+            // when it stays.
+            QueuedInput entry { m_input.front().event };
             m_input.pop_front();
             if (!InputRouter::the().translate(entry.event, entry.message))
                 continue;
             entry.translated = true;
+            if (remove && inRange(entry.message.message, first, last)) {
+                out = entry.message;
+                return true;
+            }
             m_input.push_front(entry);
         }
+        const QueuedInput& entry = m_input.front();
         if (!inRange(entry.message.message, first, last))
             return false;
         out = entry.message;

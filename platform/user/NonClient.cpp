@@ -203,12 +203,17 @@ void NonClient::paintFromMessage(Window& window, WPARAM wParam)
 
 void NonClient::paint(Window& window, Look look, const gdi::Region* area)
 {
-    if (!window.isShown())
-        return;
     // A window without a frame or scroll bars has nothing to draw there,
-    // however often it is activated.
+    // however often it is activated; that answer is made before the frame
+    // of the drawing is set up.
     if (!window.iconic && window.rect == window.client && !(window.style & (WS_HSCROLL | WS_VSCROLL)))
         return;
+    if (window.isShown())
+        paintParts(window, look, area);
+}
+
+void NonClient::paintParts(Window& window, Look look, const gdi::Region* area)
+{
     HDC dc = WindowDCs::the().open(window, DCArea::Frame, area);
     if (!dc)
         return;

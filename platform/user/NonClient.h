@@ -42,6 +42,7 @@ public:
     static int freeIconSlot();
 
 private:
+    [[gnu::noinline]] static void paintParts(Window& window, Look look, const gdi::Region* area);
     static void paintFrame(Window& window, HDC dc, bool active);
     static void paintIconic(Window& window, HDC dc, bool active);
 };

@@ -192,7 +192,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    WindowPtr keep = sharedWindow(window.handle);
+    WindowPtr keep = window.keptAlive();
     if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
         return FALSE;
     flags = effectiveFlags(window, flags);
@@ -210,7 +210,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     WindowTree& tree = WindowTree::the();
     gdi::Region before = tree.occupiedRegion(window);
     bool wasShown = window.isShown();
-    bool wasActive = Activation::the().active() == &window;
+    bool wasActive = Activation::the().isActive(window);
     bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
         || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
     window.rect = placement.rect;
@@ -365,7 +365,7 @@ BOOL showWindow(Window& window, int command)
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    WindowPtr keep = sharedWindow(window.handle);
+    WindowPtr keep = window.keptAlive();
     BOOL wasVisible = window.isVisibleFlag() ? TRUE : FALSE;
     if (command == SW_HIDE) {
         if (!wasVisible)
@@ -385,7 +385,7 @@ BOOL showWindow(Window& window, int command)
             return FALSE;
         flags |= SWP_SHOWWINDOW;
     }
-    bool wasActive = Activation::the().active() == &window;
+    bool wasActive = Activation::the().isActive(window);
     switch (command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -426,7 +426,7 @@ BOOL showWindow(Window& window, int command)
     }
     if (!window.destroyed && (flags & (SWP_SHOWWINDOW)) == SWP_SHOWWINDOW)
         setWindowPos(window, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    else if (!window.destroyed && activate && window.isTopLevel() && Activation::the().active() != &window)
+    else if (!window.destroyed && activate && window.isTopLevel() && !Activation::the().isActive(window))
         setWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return wasVisible;
 }

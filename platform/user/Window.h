@@ -100,6 +100,12 @@ public:
     // The index of this window among its siblings, top first.
     size_t zIndex() const;
 
+    // A reference that keeps this window in memory while calls that may
+    // destroy it run: taken from its own link, without a look-up of its
+    // handle or a copy of the link. Every window is made shared
+    // (makeWindowObject), and one that is reached at all is still held.
+    WindowPtr keptAlive() { return shared_from_this(); }
+
 private:
     bool classHasIcon() const;
 };

@@ -182,7 +182,7 @@ void WindowTree::raiseOwnedAbove(Window& owner)
 
 namespace {
 
-    gdi::IntRect boundsOf(const Window& window, WindowArea area)
+    [[gnu::always_inline]] inline gdi::IntRect boundsOf(const Window& window, WindowArea area)
     {
         return area == WindowArea::Client ? window.screenClient() : window.screenRect();
     }
@@ -195,17 +195,21 @@ namespace {
     // `stop`; `origin` is where their parent's client area lies on the
     // screen. The region only shrinks, so a window apart from `reach` (its
     // bounds when the cutting began) cuts nothing and is passed over; the
-    // test is made in the parent's coordinates.
-    void subtractVisible(const std::vector<WindowPtr>& list, const Window* stop, POINT origin,
-        const gdi::IntRect& reach, gdi::Region& region)
+    // test is made in the parent's coordinates. Inline: it runs for every
+    // visible region, and mostly passes over a few windows only.
+    [[gnu::always_inline]] inline void subtractVisible(const std::vector<WindowPtr>& list, const Window* stop,
+        POINT origin, const gdi::IntRect& reach, gdi::Region& region)
     {
         const gdi::IntRect near = reach.translated(-origin.x, -origin.y);
         for (const auto& each : list) {
             if (each.get() == stop)
                 return;
             const gdi::IntRect& rect = each->rect;
-            if (each->isVisibleFlag() && rect.overlaps(near))
+            if (each->isVisibleFlag() && rect.overlaps(near)) {
                 region.subtract(rect.translated(origin.x, origin.y));
+                if (region.isEmpty())
+                    return;
+            }
         }
     }
 
@@ -253,16 +257,13 @@ gdi::Region WindowTree::visibleRegionWithin(
     gdi::IntRect start = boundsOf(window, area).intersected(screen()).intersected(limit.bounds());
     if (start.isEmpty())
         return {};
+    // A limit of one rectangle is its bounds, which the cutting began with;
+    // the region is then handed on as made, without a copy.
+    if (limit.rects().size() == 1)
+        return clippedToVisible(window, clipping, start);
     gdi::Region region = clippedToVisible(window, clipping, start);
-    // A limit of one rectangle is its bounds, which the cutting began with.
-    if (limit.rects().size() > 1)
-        region.intersect(limit);
+    region.intersect(limit);
     return region;
-}
-
-gdi::Region WindowTree::occupiedRegion(const Window& window) const
-{
-    return visibleRegion(window, WindowArea::Whole, ChildClipping::Never);
 }
 
 void WindowTree::forEachInTree(Window& root, const std::function<void(Window&)>& visit)

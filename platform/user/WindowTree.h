@@ -49,7 +49,10 @@ public:
     gdi::Region visibleRegionWithin(
         const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const;
     // Everything a window and its descendants cover on the screen.
-    gdi::Region occupiedRegion(const Window& window) const;
+    gdi::Region occupiedRegion(const Window& window) const
+    {
+        return visibleRegion(window, WindowArea::Whole, ChildClipping::Never);
+    }
 
     // Visits the window and its descendants, parents before children and
     // each list from the top down.

@@ -63,6 +63,41 @@ LRESULT selfDestroyingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+// The default handling of a change of place reports what changed, and that
+// of an activation gives the focus only to a window that is not minimised.
+TEST_F(WindowLifetime, DefaultHandlingOfPlaceChangesAndActivationsGoesByTheirParameters)
+{
+    HWND window = create({ .x = 2, .y = 3, .width = 10, .height = 8 });
+    HWND other = create({ .x = 20, .y = 20 });
+    struct PlaceCase {
+        UINT flags;
+        std::vector<UINT> sent;
+    };
+    for (const PlaceCase& placeCase : std::vector<PlaceCase> { { SWP_NOMOVE | SWP_NOSIZE, {} },
+             { SWP_NOSIZE, { WM_MOVE } }, { SWP_NOMOVE, { WM_SIZE } }, { 0, { WM_SIZE, WM_MOVE } } }) {
+        WINDOWPOS position { window, nullptr, 2, 3, 10, 8, placeCase.flags };
+        clearLog();
+        DefWindowProc(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+        EXPECT_EQ(messagesOf(window), placeCase.sent) << "flags " << placeCase.flags;
+    }
+    clearLog();
+    EXPECT_EQ(DefWindowProc(window, WM_WINDOWPOSCHANGED, 0, 0), 0);
+    EXPECT_TRUE(messagesOf(window).empty()) << "no place given";
+
+    struct ActivationCase {
+        WPARAM wParam;
+        bool focuses;
+    };
+    for (const ActivationCase& activation :
+        std::vector<ActivationCase> { { MAKELONG(WA_INACTIVE, 0), false }, { MAKELONG(WA_ACTIVE, 1), false },
+            { MAKELONG(WA_CLICKACTIVE, 0), true }, { MAKELONG(WA_ACTIVE, 0), true } }) {
+        SetFocus(other);
+        ASSERT_EQ(GetFocus(), other);
+        DefWindowProc(window, WM_ACTIVATE, activation.wParam, 0);
+        EXPECT_EQ(GetFocus(), activation.focuses ? window : other) << "wParam " << activation.wParam;
+    }
+}
+
 TEST_F(WindowLifetime, DestroyingDuringItsOwnMessageAndChildrenOrder)
 {
     WNDCLASS wndClass {};
