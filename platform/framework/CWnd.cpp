@@ -10,6 +10,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/HandleMaps.h"
 #include "platform/framework/WindowCreation.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/Session.h"
 
 #include <cstdio>
@@ -333,7 +334,9 @@ LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, 
 {
     if (message == WM_NCDESTROY) [[unlikely]]
         return CWnd::callWndProcOfNcDestroy(state, wnd, hWnd, wParam, lParam);
-    const MSG msg { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
+    // GetMessageTime read inline from the queue: this runs for every
+    // message, and a call here would cost more than the read.
+    const MSG msg { hWnd, message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
     Handling handling(state, msg);
     return wnd->dispatchMessage(message, wParam, lParam);
 }
