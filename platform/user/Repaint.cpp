@@ -102,6 +102,16 @@ namespace {
         waitingWindows.push_back({ &window, window.weak_from_this() });
     }
 
+    // A painted window mostly waits for nothing more: it leaves the list
+    // now, so that the loop's next ask finds the list empty at once.
+    void forgetIfDone(Window& window)
+    {
+        if (!state(window).listedAsWaiting || waitsForAnything(window))
+            return;
+        state(window).listedAsWaiting = false;
+        std::erase_if(waitingWindows, [&](const WaitingWindow& entry) { return entry.window == &window; });
+    }
+
     // The windows of the list that could be painted, or drawn as an icon,
     // now: how many, and one of them.
     struct PaintProspects {
@@ -564,34 +574,47 @@ void discardUpdates(Window& window)
     WindowTree::walkTree(window, discard);
 }
 
-// Every window waiting for anything is listed, so when one prospect is
-// listed, the walk in paint order would find that one or none.
+namespace {
+
+    // Every window waiting for anything is listed, so when one prospect is
+    // listed, the walk in paint order would find that one or none.
+    [[gnu::noinline]] Window* searchNeedingPaint(Window* filter)
+    {
+        PaintProspects prospects = paintProspects(filter);
+        if (prospects.count == 0)
+            return nullptr;
+        std::vector<WindowPtr> icons;
+        Window* found = nullptr;
+        if (prospects.count > 1) {
+            found = firstToPaint(filter, icons);
+        } else if (inPaintWalk(*prospects.one)) {
+            // The one prospect was found within the filter, waiting for its
+            // paint or its icon.
+            if (iconWaiting(*prospects.one))
+                icons.push_back(prospects.one->shared_from_this());
+            else
+                found = prospects.one;
+        }
+        if (icons.empty())
+            return found;
+        // Icons the system draws itself are drawn on the way; then the search
+        // starts again, since drawing may have changed the windows.
+        for (const auto& icon : icons) {
+            if (!icon->destroyed)
+                eraseNow(*icon);
+        }
+        return windowNeedingPaint(filter);
+    }
+
+}
+
+// The loop asks whenever its queue runs empty, mostly when no window is
+// listed at all: that answer needs no search.
 Window* windowNeedingPaint(Window* filter)
 {
-    PaintProspects prospects = paintProspects(filter);
-    if (prospects.count == 0)
+    if (waitingWindows.empty())
         return nullptr;
-    std::vector<WindowPtr> icons;
-    Window* found = nullptr;
-    if (prospects.count > 1) {
-        found = firstToPaint(filter, icons);
-    } else if (inPaintWalk(*prospects.one)) {
-        // The one prospect was found within the filter, waiting for its
-        // paint or its icon.
-        if (iconWaiting(*prospects.one))
-            icons.push_back(prospects.one->shared_from_this());
-        else
-            found = prospects.one;
-    }
-    if (icons.empty())
-        return found;
-    // Icons the system draws itself are drawn on the way; then the search
-    // starts again, since drawing may have changed the windows.
-    for (const auto& icon : icons) {
-        if (!icon->destroyed)
-            eraseNow(*icon);
-    }
-    return windowNeedingPaint(filter);
+    return searchNeedingPaint(filter);
 }
 
 LRESULT dispatchPaint(Window& window, WPARAM wParam, LPARAM lParam)
@@ -606,6 +629,7 @@ LRESULT dispatchPaint(Window& window, WPARAM wParam, LPARAM lParam)
         paint.internalPaint = false;
         paint.erasePending = false;
     }
+    forgetIfDone(window);
     return result;
 }
 

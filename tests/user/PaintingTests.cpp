@@ -440,4 +440,41 @@ TEST_F(Painting, AnIconThatTheProgramDrawsLosesOnlyWhatWasUncovered)
     user::runUntilIdle();
     EXPECT_EQ(pixel(icon.x + 20, icon.y + 20), Yellow);
 }
+
+WNDPROC paintingProc = nullptr;
+int paintsLeftToAskFor = 0;
+
+// Paints as the test window does, then asks for one more paint.
+LRESULT CALLBACK invalidatingWhilePainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CallWindowProc(paintingProc, window, message, wParam, lParam);
+    if (message == WM_PAINT && paintsLeftToAskFor > 0) {
+        --paintsLeftToAskFor;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+    return result;
+}
+
+// A window that waits for nothing once it has painted is no longer looked
+// at; one invalidated during or after its paint must still get WM_PAINT.
+TEST_F(Painting, AWindowInvalidatedDuringOrAfterItsPaintIsPaintedAgain)
+{
+    HWND window = create({ .brush = Blue, .paint = Green });
+    user::runUntilIdle();
+    paintingProc = user::SetWindowProc(window, invalidatingWhilePainting);
+    clearLog();
+
+    paintsLeftToAskFor = 1;
+    InvalidateRect(window, nullptr, TRUE);
+    user::runUntilIdle();
+    EXPECT_EQ(messagesOf(window, { WM_PAINT }), (std::vector<UINT> { WM_PAINT, WM_PAINT }));
+
+    clearLog();
+    InvalidateRect(window, nullptr, FALSE);
+    ink(0, 0, 20, 20, Yellow);
+    user::runUntilIdle();
+    EXPECT_EQ(messagesOf(window, { WM_PAINT }), (std::vector<UINT> { WM_PAINT }));
+    EXPECT_EQ(pixel(5, 5), Green);
+}
+
 }
