@@ -39,6 +39,8 @@ void MessageQueue::reset()
     m_input.clear();
     m_quitTasks.clear();
     m_exitCodes.clear();
+    for (auto& [task, handler] : m_idleHandlers)
+        retireIdleHandler(std::move(handler));
     m_idleHandlers.clear();
     m_idleHook = nullptr;
     m_sessionEnding = false;
@@ -133,17 +135,36 @@ void MessageQueue::noteDispatched(const MSG& message)
 void MessageQueue::runIdleHandlers()
 {
     m_idleDue = false;
+    struct Round {
+        MessageQueue& queue;
+        explicit Round(MessageQueue& queue)
+            : queue(queue)
+        {
+            ++queue.m_idleDepth;
+        }
+        ~Round()
+        {
+            if (--queue.m_idleDepth == 0)
+                queue.m_retiredIdleHandlers.clear();
+        }
+    } round(*this);
     // A handler may start or end tasks, and with them handlers: each next
-    // one is looked up after the one before has run, and runs from a copy.
+    // one is looked up after the one before has run.
     for (auto next = m_idleHandlers.begin(); next != m_idleHandlers.end();) {
         uint32_t task = next->first;
-        std::function<void()> handler = next->second;
+        const std::function<void()>& handler = *next->second;
         if (handler) {
             kernel::TaskScope scope(task);
             handler();
         }
         next = m_idleHandlers.upper_bound(task);
     }
+}
+
+void MessageQueue::retireIdleHandler(IdleHandler handler)
+{
+    if (m_idleDepth > 0)
+        m_retiredIdleHandlers.push_back(std::move(handler));
 }
 
 void MessageQueue::waitForWork()
@@ -178,17 +199,23 @@ int MessageQueue::exitCode(uint32_t task) const
 
 void MessageQueue::forgetTask(uint32_t task)
 {
-    m_idleHandlers.erase(task);
+    setTaskIdleHandler(task, nullptr);
 }
 
 void MessageQueue::setTaskIdleHandler(uint32_t task, std::function<void()> handler)
 {
-    if (handler) {
-        m_idleHandlers[task] = std::move(handler);
-        m_idleDue = true;
-    } else {
-        m_idleHandlers.erase(task);
+    auto found = m_idleHandlers.find(task);
+    if (found != m_idleHandlers.end()) {
+        retireIdleHandler(std::move(found->second));
+        if (!handler) {
+            m_idleHandlers.erase(found);
+            return;
+        }
     }
+    if (!handler)
+        return;
+    m_idleHandlers[task] = std::make_unique<std::function<void()>>(std::move(handler));
+    m_idleDue = true;
 }
 
 }

@@ -9,7 +9,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace user {
 
@@ -54,7 +56,10 @@ public:
     void reset();
 
 private:
+    using IdleHandler = std::unique_ptr<std::function<void()>>;
+
     bool takeInput(MSG& out, UINT first, UINT last, bool remove);
+    void retireIdleHandler(IdleHandler handler);
 
     struct QueuedInput {
         InputEvent event;
@@ -65,7 +70,13 @@ private:
     std::deque<QueuedInput> m_input;
     std::set<uint32_t> m_quitTasks;
     std::map<uint32_t, int> m_exitCodes;
-    std::map<uint32_t, std::function<void()>> m_idleHandlers;
+    // Each handler has a place of its own, so that it runs where it lies
+    // and stays there while it runs, whatever the map does meanwhile.
+    std::map<uint32_t, IdleHandler> m_idleHandlers;
+    // Handlers taken out of the map while idle work runs: one of them may
+    // be running still, so they go when the outermost round is over.
+    std::vector<IdleHandler> m_retiredIdleHandlers;
+    int m_idleDepth = 0;
     std::function<bool()> m_idleHook;
     bool m_sessionEnding = false;
     bool m_idleDue = true;

@@ -162,4 +162,30 @@ TEST_F(MessageLoop, PeekWithoutRemovingKeepsTheMessageAndItsRouting)
     EXPECT_FALSE(PeekMessage(&taken, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
 }
 
+// A handler may end or replace its own idle work, and the work of the tasks
+// after it, while it runs: what it holds lives until it returns, and each
+// round runs the handlers then set.
+TEST_F(MessageLoop, IdleHandlersThatEndOrReplaceThemselvesWhileRunning)
+{
+    std::vector<std::string> events;
+    const std::string held(64, 'x'); // kept apart from the handler's own storage
+    user::setTaskIdleHandler(1, [&events, held] {
+        user::setTaskIdleHandler(1, nullptr);
+        events.push_back("first ends, holding " + std::to_string(held.size()));
+    });
+    user::setTaskIdleHandler(2, [&events, held] {
+        user::setTaskIdleHandler(2, [&events] { events.push_back("second, replaced"); });
+        user::setTaskIdleHandler(3, nullptr);
+        events.push_back("second replaces itself, holding " + std::to_string(held.size()));
+    });
+    user::setTaskIdleHandler(3, [&events] { events.push_back("third"); });
+
+    user::runUntilIdle();
+    user::runUntilIdle();
+    EXPECT_EQ(events,
+        (std::vector<std::string> {
+            "first ends, holding 64", "second replaces itself, holding 64", "second, replaced" }));
+    user::setTaskIdleHandler(2, nullptr);
+}
+
 }
