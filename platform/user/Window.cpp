@@ -33,13 +33,13 @@ gdi::IntRect Window::clientArea() const
     return { 0, 0, std::max(0, client.right - client.left), std::max(0, client.bottom - client.top) };
 }
 
-size_t Window::zIndex() const
+size_t Window::searchZIndex() const
 {
-    if (!parent)
-        return 0;
     for (size_t i = 0; i < parent->children.size(); ++i) {
-        if (parent->children[i].get() == this)
+        if (parent->children[i].get() == this) {
+            m_zIndexHint = i;
             return i;
+        }
     }
     return parent->children.size();
 }

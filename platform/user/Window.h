@@ -97,7 +97,9 @@ public:
     // The client rectangle in client coordinates: (0, 0, width, height).
     gdi::IntRect clientArea() const;
 
-    // The index of this window among its siblings, top first.
+    // The index of this window among its siblings, top first. Asked at each
+    // step of a walk along the siblings (GW_HWNDNEXT), so the place where
+    // it was found last is tried first; the list stays the one truth.
     size_t zIndex() const;
 
     // A reference that keeps this window in memory while calls that may
@@ -108,7 +110,20 @@ public:
 
 private:
     bool classHasIcon() const;
+    size_t searchZIndex() const;
+
+    mutable size_t m_zIndexHint = 0; // where zIndex found this window last
 };
+
+inline size_t Window::zIndex() const
+{
+    if (!parent)
+        return 0;
+    const auto& siblings = parent->children;
+    if (m_zIndexHint < siblings.size() && siblings[m_zIndexHint].get() == this)
+        return m_zIndexHint;
+    return searchZIndex();
+}
 
 inline bool Window::isShown() const
 {
