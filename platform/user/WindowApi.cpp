@@ -640,30 +640,41 @@ HWND WindowFromPoint(POINT point)
     return desktop->handle;
 }
 
+namespace {
+
+// GetWindowLong for every index but GWL_STYLE, which the framework asks
+// for in every idle round and so keeps the call itself short.
+[[gnu::noinline]] LONG otherWindowLong(Window& window, HWND handle, int index)
+{
+    switch (index) {
+    case GWL_WNDPROC:
+        return procToken(window.proc);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(window.exStyle);
+    case GWW_HINSTANCE:
+        return handleValue(window.instance);
+    case GWW_HWNDPARENT:
+        return handleValue(GetParent(handle));
+    case GWW_ID:
+        return static_cast<LONG>(reinterpret_cast<uintptr_t>(window.menu));
+    default: {
+        LONG value = 0;
+        return readExtra(window.extraBytes, index, value) ? value : 0;
+    }
+    }
+}
+
+}
+
 LONG GetWindowLong(HWND handle, int index)
 {
     Window* window = windowFromHandle(handle);
     if (!window)
         return 0;
-    switch (index) {
-    case GWL_WNDPROC:
-        return procToken(window->proc);
-    case GWL_STYLE:
-        return static_cast<LONG>(
-            window->style | (window->iconic ? WS_MINIMIZE : 0) | (window->zoomed && !window->iconic ? WS_MAXIMIZE : 0));
-    case GWL_EXSTYLE:
-        return static_cast<LONG>(window->exStyle);
-    case GWW_HINSTANCE:
-        return handleValue(window->instance);
-    case GWW_HWNDPARENT:
-        return handleValue(GetParent(handle));
-    case GWW_ID:
-        return static_cast<LONG>(reinterpret_cast<uintptr_t>(window->menu));
-    default: {
-        LONG value = 0;
-        return readExtra(window->extraBytes, index, value) ? value : 0;
-    }
-    }
+    if (index != GWL_STYLE)
+        return otherWindowLong(*window, handle, index);
+    return static_cast<LONG>(
+        window->style | (window->iconic ? WS_MINIMIZE : 0) | (window->zoomed && !window->iconic ? WS_MAXIMIZE : 0));
 }
 
 LONG SetWindowLong(HWND handle, int index, LONG value)
