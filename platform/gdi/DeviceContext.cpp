@@ -3,6 +3,8 @@
 #include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SystemPalette.h"
 
+#include <utility>
+
 namespace gdi {
 
 namespace {
@@ -185,10 +187,10 @@ ColorMatcher DeviceContext::colors()
     return ColorMatcher(format(), m_device->systemPalette(), palette());
 }
 
-void DeviceContext::setWindowGeometry(IntPoint origin, const Region& visible)
+void DeviceContext::setWindowGeometry(IntPoint origin, Region visible)
 {
     m_origin = origin;
-    m_visible = visible;
+    m_visible = std::move(visible);
 }
 
 IntPoint DeviceContext::toDevice(int x, int y) const
@@ -295,20 +297,31 @@ int DeviceContext::selectClip(const Region* device)
     return clipComplexity();
 }
 
+namespace {
+    // A region within the surface, as a window's visible region nearly
+    // always is, is borrowed as it stands; any other is cut to the surface.
+    void paintWithin(std::optional<Painter>& painter, Surface& target, const Region& clip)
+    {
+        const IntRect bounds = clip.bounds();
+        if (bounds.intersected(target.bounds()) == bounds)
+            painter.emplace(target, clip, bounds);
+        else
+            painter.emplace(target, clip);
+    }
+}
+
 std::optional<Painter> DeviceContext::painter()
 {
     std::optional<Painter> result;
     Surface* target = surface();
     if (!target)
         return result;
-    // The painter keeps only what lies on the surface, so a region it is
-    // given needs no cutting to the surface first.
     if (m_kind != DCKind::Window && m_state.clip)
-        result.emplace(*target, *m_state.clip);
+        paintWithin(result, *target, *m_state.clip);
     else if (m_kind != DCKind::Window)
         result.emplace(*target, target->bounds());
     else if (!m_state.clip)
-        result.emplace(*target, m_visible);
+        paintWithin(result, *target, m_visible);
     else
         result.emplace(*target, effectiveClip());
     return result;

@@ -70,7 +70,7 @@ public:
     const DCState& state() const { return m_state; }
 
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
-    void setWindowGeometry(IntPoint origin, const Region& visible);
+    void setWindowGeometry(IntPoint origin, Region visible);
 
     IntPoint toDevice(int x, int y) const;
     IntRect toDevice(const IntRect& logical) const;
@@ -134,6 +134,14 @@ private:
 inline DeviceContext* lookupDC(HDC dc)
 {
     return lookup<DeviceContext>(dc);
+}
+
+// Tells the print job of a printer context about a drawing call; other
+// contexts draw without a record. Every drawing call passes here, so it is inline.
+inline void recordCall(DeviceContext& context, const DeviceCall& call)
+{
+    if (context.kind() == DCKind::Printer)
+        recordPrinterCall(context, call);
 }
 HBITMAP createBitmapOf(int width, int height, PixelFormat format);
 

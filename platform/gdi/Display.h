@@ -37,9 +37,9 @@ std::vector<IntRect> takeScreenDamage();
 // whose drawing is limited to `visible` (screen coordinates). The
 // windowing layer makes window and paint contexts from it; DeleteDC
 // releases it.
-HDC createWindowDC(POINT origin, const Region& visible);
+HDC createWindowDC(POINT origin, Region visible);
 // Moves or re-clips such a context, keeping its selected objects.
-bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible);
+bool setWindowDCGeometry(HDC dc, POINT origin, Region visible);
 
 // PatBlt with `brush` in place of the context's selected brush, as the
 // windowing layer's rectangle fills use it, without selecting it in and

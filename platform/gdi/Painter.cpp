@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace gdi {
 
@@ -114,10 +115,11 @@ Painter::Painter(Surface& surface, const Region& clip)
     for (const IntRect& rect : clip.rects()) {
         IntRect part = rect.intersected(surface.bounds());
         if (!part.isEmpty()) {
-            m_clip.push(part);
+            m_ownClip.push(part);
             m_clipBounds = m_clipBounds.united(part);
         }
     }
+    ownClip();
 }
 
 Painter::Painter(Surface& surface, const IntRect& clip)
@@ -125,9 +127,26 @@ Painter::Painter(Surface& surface, const IntRect& clip)
 {
     IntRect part = clip.intersected(surface.bounds());
     if (!part.isEmpty()) {
-        m_clip.push(part);
+        m_ownClip.push(part);
         m_clipBounds = part;
     }
+    ownClip();
+}
+
+// The damage goes with the painter: the one moved from adds none.
+Painter::Painter(Painter&& other) noexcept
+    : m_surface(std::exchange(other.m_surface, nullptr))
+    , m_ownClip(std::move(other.m_ownClip))
+    , m_clipBegin(other.m_clipBegin)
+    , m_clipEnd(other.m_clipEnd)
+    , m_clipBounds(other.m_clipBounds)
+    , m_damageLeft(other.m_damageLeft)
+    , m_damageTop(other.m_damageTop)
+    , m_damageRight(other.m_damageRight)
+    , m_damageBottom(other.m_damageBottom)
+{
+    if (other.m_ownsClip)
+        ownClip();
 }
 
 Painter::~Painter()
@@ -167,7 +186,7 @@ void Painter::fillSpan(int y, int left, int right, const Paint& paint, int rop2)
 {
     if (y < m_clipBounds.top || y >= m_clipBounds.bottom)
         return;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         if (y < clip.top || y >= clip.bottom)
             continue;
         int l = std::max(left, clip.left), r = std::min(right, clip.right);
@@ -184,7 +203,7 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
     if (rows.isEmpty())
         return;
     if (!paint.isTiled() && m_surface->info().unitBytes == 4) {
-        for (const IntRect& clip : m_clip) {
+        for (const IntRect& clip : clipRects()) {
             if (clip.intersected(rows) == rows) {
                 fillRowsInOneClip(rows, foldRop2(rop2, paint.value()), spanOf);
                 return;
@@ -192,7 +211,7 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
         }
     }
     ClipRects clips;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = clip.intersected(rows);
         if (!part.isEmpty())
             clips.push(part);
@@ -289,7 +308,7 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
     // value: no raster operation per pixel, no pen folded per row.
     const Rop2Form form = foldRop2(rop2, paint.value());
     const bool plainStore = !paint.isTiled() && form.writesConstant() && m_surface->info().unitBytes == 4;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = area.intersected(clip);
         if (part.isEmpty())
             continue;
@@ -331,7 +350,7 @@ void Painter::plot(int x, int y, const Paint& paint, int rop2)
 {
     if (!m_clipBounds.contains(x, y))
         return;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         if (!clip.contains(x, y))
             continue;
         if (!paint.drawsAt(x, y))
@@ -347,7 +366,7 @@ void Painter::drawThinLine(
     IntPoint from, IntPoint to, const Paint& pen, int rop2, const DashPattern* dashes, const Paint* gaps)
 {
     ThinLine line(from, to);
-    if (line.steps() == 0 || m_clip.empty())
+    if (line.steps() == 0 || clipRects().empty())
         return;
     int64_t first, last;
     if (line.isXMajor())
@@ -416,7 +435,7 @@ void Painter::drawBitmask(
     IntPoint origin, int width, int height, const uint8_t* bits, int bytesPerRow, uint32_t foreground)
 {
     IntRect area { origin.x, origin.y, origin.x + width, origin.y + height };
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = area.intersected(clip);
         if (part.isEmpty())
             continue;
@@ -468,7 +487,7 @@ void Painter::combineRow(int y, int left, int count, const uint32_t* source, con
 
 void Painter::combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3)
 {
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         if (y < clip.top || y >= clip.bottom)
             continue;
         int l = std::max(left, clip.left), r = std::min(left + count, clip.right);
@@ -490,7 +509,7 @@ void Painter::transfer(
     const Surface* direct = source.direct();
     const bool copyRows = rop3 == RopSrcCopy && direct && direct->format() == m_surface->format();
     std::vector<uint32_t> buffer;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = dest.intersected(clip);
         if (part.isEmpty())
             continue;

@@ -14,6 +14,9 @@ namespace {
     struct StockTable {
         std::array<uint32_t, StockCount> handles {};
         uint32_t bitmap = 0;
+        // The handle table's clear count when they were last found live.
+        bool checked = false;
+        uint32_t checkedAtClear = 0;
     };
 
     StockTable& table()
@@ -92,17 +95,23 @@ namespace {
 void ensureStockObjects()
 {
     StockTable& stock = table();
-    // They are made together and only a cleared table takes them away, so
-    // the one made last stands for all.
-    if (Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap));
-        bitmap && bitmap->isStock())
+    // They survive DeleteObject and only a cleared table takes them away,
+    // so they stand as long as the table was not cleared since they were
+    // last found live.
+    if (stock.checked && stock.checkedAtClear == handles().clearCount())
         return;
-    for (int index = 0; index < StockCount; ++index) {
-        if (!isLive(stock.handles[size_t(index)]))
-            stock.handles[size_t(index)] = makeStock(index);
+    // They are made together, so the one made last stands for all.
+    Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap));
+    if (!bitmap || !bitmap->isStock()) {
+        for (int index = 0; index < StockCount; ++index) {
+            if (!isLive(stock.handles[size_t(index)]))
+                stock.handles[size_t(index)] = makeStock(index);
+        }
+        if (!isLive(stock.bitmap))
+            stock.bitmap = addStock(std::make_unique<Bitmap>(Surface::create(1, 1, PixelFormat::Mono1)));
     }
-    if (!isLive(stock.bitmap))
-        stock.bitmap = addStock(std::make_unique<Bitmap>(Surface::create(1, 1, PixelFormat::Mono1)));
+    stock.checked = true;
+    stock.checkedAtClear = handles().clearCount();
 }
 
 kernel::HandleKind stockObjectKind(HGDIOBJ object)

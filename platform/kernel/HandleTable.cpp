@@ -100,6 +100,7 @@ void HandleTable::clear()
     m_slots.clear();
     m_free.clear();
     m_counts.fill(0);
+    ++m_clearCount;
     slots.clear();
 }
 

@@ -62,6 +62,9 @@ public:
     size_t liveCount(HandleKind kind) const;
     // Drops every object (session end, tests).
     void clear();
+    // How often the table was cleared: what was added since it last
+    // changed is gone only if removed by itself.
+    uint32_t clearCount() const { return m_clearCount; }
 
     template<class T, class H> T* get(H handle, HandleKind kind) const
     {
@@ -97,6 +100,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
     std::array<size_t, static_cast<size_t>(HandleKind::Count)> m_counts {};
+    uint32_t m_clearCount = 0;
 };
 
 }
