@@ -112,12 +112,8 @@ DeviceContext::~DeviceContext()
     releaseSelections(m_state);
 }
 
-void DeviceContext::releaseSelections(const DCState& state)
+void DeviceContext::releaseHeld(const DCState& state)
 {
-    // Most contexts end holding what they started with: nothing to count.
-    if (state.pen == m_stock.pen && state.brush == m_stock.brush && state.font == m_stock.font
-        && state.palette == m_stock.palette && (!state.bitmap || state.bitmap == m_stock.bitmap))
-        return;
     const std::pair<uint32_t, HandleKind> slots[]
         = { { state.pen, HandleKind::Pen }, { state.brush, HandleKind::Brush }, { state.font, HandleKind::Font },
               { state.palette, HandleKind::Palette }, { state.bitmap, HandleKind::Bitmap } };
@@ -187,7 +183,7 @@ ColorMatcher DeviceContext::colors()
     return ColorMatcher(format(), m_device->systemPalette(), palette());
 }
 
-void DeviceContext::setWindowGeometry(IntPoint origin, Region visible)
+void DeviceContext::setWindowGeometry(IntPoint origin, Region&& visible)
 {
     m_origin = origin;
     m_visible = std::move(visible);

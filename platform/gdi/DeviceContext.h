@@ -70,7 +70,7 @@ public:
     const DCState& state() const { return m_state; }
 
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
-    void setWindowGeometry(IntPoint origin, Region visible);
+    void setWindowGeometry(IntPoint origin, Region&& visible);
 
     IntPoint toDevice(int x, int y) const;
     IntRect toDevice(const IntRect& logical) const;
@@ -117,7 +117,18 @@ private:
     // The native value of a solid colour on the current surface.
     uint32_t solidNative(COLORREF color);
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
-    void releaseSelections(const DCState& state);
+    // Most contexts end holding what they started with: nothing to count.
+    bool holdsOnlyInitial(const DCState& state) const
+    {
+        return state.pen == m_stock.pen && state.brush == m_stock.brush && state.font == m_stock.font
+            && state.palette == m_stock.palette && (!state.bitmap || state.bitmap == m_stock.bitmap);
+    }
+    void releaseSelections(const DCState& state)
+    {
+        if (!holdsOnlyInitial(state))
+            releaseHeld(state);
+    }
+    void releaseHeld(const DCState& state);
     void adoptSelections(DCState& state);
 
     DCKind m_kind;

@@ -74,8 +74,8 @@ HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
 {
     if (window.destroyed)
         return nullptr;
-    Entry entry;
-    entry.window = window.weak_from_this();
+    // Made in place: its limit is never copied again.
+    Entry& entry = m_entries.emplace_back();
     entry.area = area;
     entry.limitOrigin = originOf(window, area);
     if (paintRegion) {
@@ -84,9 +84,12 @@ HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
         entry.limited = true;
     }
     entry.dc = gdi::createWindowDC(entry.limitOrigin, visibleRegion(window, area, paintRegion ? &entry.limit : nullptr));
-    if (!entry.dc)
+    if (!entry.dc) {
+        m_entries.pop_back();
         return nullptr;
-    return m_entries.emplace_back(std::move(entry)).dc;
+    }
+    entry.window = window.weak_from_this();
+    return entry.dc;
 }
 
 bool WindowDCs::close(HDC dc)
