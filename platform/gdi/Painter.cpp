@@ -68,6 +68,27 @@ namespace {
         bool single;
     };
 
+    // Rows of a width that takes `Quads` stores before the last four, every
+    // store of a row laid out in line: the narrow fills of backgrounds,
+    // frames and small windows then cost little more than their stores.
+    template<int Quads>
+    void fillNarrowRows(uint32_t* row, size_t stride, int rows, int width, const Quad& quad)
+    {
+        for (; rows > 0; --rows, row += stride) {
+            for (int i = 0; i < Quads; ++i)
+                std::memcpy(row + 4 * i, &quad, sizeof quad);
+            std::memcpy(row + width - 4, &quad, sizeof quad);
+        }
+    }
+
+    // False when the rows are too wide to be laid out in line.
+    template<int... Quads>
+    bool fillNarrowRows(std::integer_sequence<int, Quads...>, int quads, uint32_t* row, size_t stride, int rows,
+        int width, const Quad& quad)
+    {
+        return ((quads == Quads && (fillNarrowRows<Quads>(row, stride, rows, width, quad), true)) || ...);
+    }
+
     // What rows drawn top to bottom touched, kept in locals: pixel stores
     // could otherwise alias the painter's own fields.
     struct RowDamage {
@@ -334,8 +355,13 @@ void Painter::fillConstant32(const IntRect& part, uint32_t value)
             std::fill(row, row + width, value);
         return;
     }
-    const QuadRow plan(width);
     const Quad quad = { value, value, value, value };
+    constexpr int NarrowQuads = 8; // rows up to 36 pixels wide
+    const int quads = (width - 4 + 3) / 4; // before the last four
+    if (fillNarrowRows(std::make_integer_sequence<int, NarrowQuads + 1> {}, quads, row, stride, part.height(), width,
+            quad))
+        return;
+    const QuadRow plan(width);
     for (int rows = part.height(); rows > 0; --rows, row += stride)
         plan.fill(row, quad);
 }

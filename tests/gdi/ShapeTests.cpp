@@ -252,5 +252,30 @@ namespace {
         DeleteObject(brush);
     }
 
+    // Narrow rows have every store laid out in line, wider ones take a loop:
+    // both, and the width where one gives way to the other, over rows that
+    // follow each other.
+    TEST_F(ScreenTest, SolidBlocksNarrowAndWideCoverTheirRectangleExactly)
+    {
+        useScreen(90, 4, 32);
+        HDC dc = displayDC();
+        HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+        HGDIOBJ old = SelectObject(dc, brush);
+        for (int left : { 0, 5 }) {
+            for (int width = 4; width <= 84; ++width) {
+                screen().fill(7);
+                PatBlt(dc, left, 1, width, 2, PATCOPY);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 90; ++x) {
+                        const bool inside = y >= 1 && y < 3 && x >= left && x < left + width;
+                        ASSERT_EQ(native(x, y), inside ? 0x123456u : 7u)
+                            << x << "," << y << " left " << left << " width " << width;
+                    }
+            }
+        }
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    }
+
 }
 }
