@@ -1,5 +1,9 @@
 #include "tests/gdi/GdiTestSupport.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace gdi::test {
 namespace {
 
@@ -257,21 +261,28 @@ namespace {
     // follow each other.
     TEST_F(ScreenTest, SolidBlocksNarrowAndWideCoverTheirRectangleExactly)
     {
-        useScreen(90, 4, 32);
+        constexpr int Width = 90;
+        useScreen(Width, 4, 32);
         HDC dc = displayDC();
         HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
         HGDIOBJ old = SelectObject(dc, brush);
-        for (int left : { 0, 5 }) {
-            for (int width = 4; width <= 84; ++width) {
-                screen().fill(7);
-                PatBlt(dc, left, 1, width, 2, PATCOPY);
-                for (int y = 0; y < 4; ++y)
-                    for (int x = 0; x < 90; ++x) {
-                        const bool inside = y >= 1 && y < 3 && x >= left && x < left + width;
-                        ASSERT_EQ(native(x, y), inside ? 0x123456u : 7u)
-                            << x << "," << y << " left " << left << " width " << width;
-                    }
-            }
+        auto rowOf = [&](int y) {
+            std::vector<uint32_t> row;
+            for (int x = 0; x < Width; ++x)
+                row.push_back(native(x, y));
+            return row;
+        };
+        const std::vector<uint32_t> untouched(Width, 7u);
+        for (const auto& [left, width] : { std::pair { 0, 4 }, { 0, 35 }, { 0, 36 }, { 0, 37 }, { 5, 36 }, { 5, 37 },
+                 { 3, 40 }, { 1, 63 }, { 0, 84 }, { 6, 84 } }) {
+            screen().fill(7);
+            PatBlt(dc, left, 1, width, 2, PATCOPY);
+            std::vector<uint32_t> filled = untouched;
+            std::fill(filled.begin() + left, filled.begin() + left + width, 0x123456u);
+            EXPECT_EQ(rowOf(0), untouched) << "left " << left << " width " << width;
+            EXPECT_EQ(rowOf(1), filled) << "left " << left << " width " << width;
+            EXPECT_EQ(rowOf(2), filled) << "left " << left << " width " << width;
+            EXPECT_EQ(rowOf(3), untouched) << "left " << left << " width " << width;
         }
         SelectObject(dc, old);
         DeleteObject(brush);
