@@ -87,6 +87,12 @@ DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device)
 
 HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
 {
+    DeviceContext* context = make(kind, std::move(device));
+    return context ? HandleTable::handleOf<HDC>(context->m_handle) : nullptr;
+}
+
+DeviceContext* DeviceContext::make(DCKind kind, std::shared_ptr<Device> device)
+{
     if (!device)
         return nullptr;
     const InitialSelections initial = initialSelections();
@@ -104,7 +110,7 @@ HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
     state.palette = initial.palette;
     // The stock defaults need no selection counts, so there is nothing to adopt.
     state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
-    return HandleTable::handleOf<HDC>(value);
+    return raw;
 }
 
 DeviceContext::~DeviceContext()

@@ -47,6 +47,8 @@ public:
     static constexpr HandleKind Kind = HandleKind::DC;
 
     static HDC create(DCKind kind, std::shared_ptr<Device> device);
+    // The same, handing back the context itself; null when none was made.
+    static DeviceContext* make(DCKind kind, std::shared_ptr<Device> device);
     ~DeviceContext() override;
 
     // A context lives for a single stroke segment often; its memory is recycled.

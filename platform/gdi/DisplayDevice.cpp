@@ -146,10 +146,11 @@ HDC createWindowDC(POINT origin, Region visible)
 {
     if (!hasDisplay())
         return nullptr;
-    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::uncounted());
-    if (DeviceContext* context = lookupDC(dc))
-        context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
-    return dc;
+    DeviceContext* context = DeviceContext::make(DCKind::Window, DisplayDevice::uncounted());
+    if (!context)
+        return nullptr;
+    context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
+    return kernel::HandleTable::handleOf<HDC>(context->handle());
 }
 
 bool setWindowDCGeometry(HDC dc, POINT origin, Region visible)

@@ -14,9 +14,6 @@ namespace {
     struct StockTable {
         std::array<uint32_t, StockCount> handles {};
         uint32_t bitmap = 0;
-        // The handle table's clear count when they were last found live.
-        bool checked = false;
-        uint32_t checkedAtClear = 0;
     };
 
     StockTable& table()
@@ -92,13 +89,18 @@ namespace {
 
 // The handle table can be cleared under us (a session ends, a test starts
 // afresh); a stock object whose handle went stale is simply made again.
+namespace detail {
+    CheckedStock checkedStock;
+}
+
 void ensureStockObjects()
 {
     StockTable& stock = table();
+    detail::CheckedStock& checked = detail::checkedStock;
     // They survive DeleteObject and only a cleared table takes them away,
     // so they stand as long as the table was not cleared since they were
     // last found live.
-    if (stock.checked && stock.checkedAtClear == handles().clearCount())
+    if (checked.valid && checked.atClear == handles().clearCount())
         return;
     // They are made together, so the one made last stands for all.
     Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap));
@@ -110,8 +112,10 @@ void ensureStockObjects()
         if (!isLive(stock.bitmap))
             stock.bitmap = addStock(std::make_unique<Bitmap>(Surface::create(1, 1, PixelFormat::Mono1)));
     }
-    stock.checked = true;
-    stock.checkedAtClear = handles().clearCount();
+    checked.selections = { stock.handles[BLACK_PEN], stock.handles[WHITE_BRUSH], stock.handles[SYSTEM_FONT],
+        stock.handles[DEFAULT_PALETTE], stock.bitmap };
+    checked.valid = true;
+    checked.atClear = handles().clearCount();
 }
 
 kernel::HandleKind stockObjectKind(HGDIOBJ object)
@@ -138,14 +142,3 @@ HBITMAP defaultBitmap()
 
 }
 
-namespace gdi {
-
-InitialSelections initialSelections()
-{
-    ensureStockObjects();
-    const StockTable& stock = table();
-    return { stock.handles[BLACK_PEN], stock.handles[WHITE_BRUSH], stock.handles[SYSTEM_FONT],
-        stock.handles[DEFAULT_PALETTE], stock.bitmap };
-}
-
-}
