@@ -42,7 +42,11 @@ namespace {
     gdi::Region wholeFrame(const Window& window)
     {
         gdi::IntRect all { 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top };
-        return window.showsClassIcon() ? gdi::Region(all) : gdi::Region::difference(all, clientInWindow(window));
+        if (window.showsClassIcon())
+            return gdi::Region(all);
+        // A window without border or caption has no frame at all.
+        gdi::IntRect client = clientInWindow(window);
+        return client == all ? gdi::Region() : gdi::Region::difference(all, client);
     }
 
     bool childrenIncluded(const Window& window, UINT flags)
@@ -128,7 +132,9 @@ namespace {
     }
 
     // Whether the walks in paint order come to the window: it hangs in the
-    // tree under the desktop, below no minimised window.
+    // tree under the desktop, below no minimised window. A window is in its
+    // parent's list from its creation until it is destroyed (a new parent
+    // takes it within the one call), so no list needs searching.
     bool inPaintWalk(const Window& window)
     {
         const Window* desktop = WindowTree::the().desktop();
@@ -136,7 +142,7 @@ namespace {
             return false;
         for (const Window* each = &window; each != desktop; each = each->parent) {
             const Window* parent = each->parent;
-            if (!parent || (parent != desktop && parent->iconic) || each->zIndex() == parent->children.size())
+            if (!parent || each->destroyed || (parent != desktop && parent->iconic))
                 return false;
         }
         return true;
@@ -367,41 +373,62 @@ namespace {
             && inner.bottom <= outer.bottom;
     }
 
-    // What of `screenArea` the window shows becomes invalid in it: its
-    // client part in the update region, the rest in the frame.
-    void exposeIn(
-        Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
+    // `area`, in screen coordinates within the client, joins the update
+    // region; an empty update region simply takes it over.
+    void addToUpdate(Window& window, gdi::Region&& area, const gdi::IntRect& client)
     {
-        gdi::IntRect whole = window.screenRect();
-        if (!whole.overlaps(areaBounds) || !window.isShown() || !screenArea.intersects(whole))
-            return;
+        auto& paint = state(window);
+        area.offset(-client.left, -client.top);
+        if (paint.update.isEmpty())
+            paint.update = std::move(area);
+        else
+            paint.update.unite(area);
+        paint.erasePending = true;
+    }
+
+    // What of `screenArea` the window draws on, as its own clipping styles
+    // say, becomes invalid in it: its client part in the update region, the
+    // rest in the frame. A parent that does not clip its children gets the
+    // area under them too; its erase and paint come before theirs, so the
+    // children end on top, and one that paints nothing there shows the
+    // parent's background rather than what lay over it. The window is
+    // shown, and `whole`, its rectangle on the screen, meets the area.
+    void exposeInShown(
+        Window& window, const gdi::IntRect& whole, const gdi::Region& screenArea, TouchedWindows& touched)
+    {
         gdi::Region own
-            = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, screenArea);
+            = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, screenArea);
         if (own.isEmpty())
             return;
         auto& paint = state(window);
         gdi::IntRect client = window.screenClient();
         if (paintsItself(window)) {
             // Mostly the area lies in the client alone, and all of it goes
-            // to the update region.
-            gdi::Region inClient;
+            // to the update region, with no frame to add.
             if (within(own.bounds(), client)) {
-                std::swap(inClient, own);
-            } else {
-                inClient = own;
-                inClient.intersect(client);
-                own.subtract(client);
+                addToUpdate(window, std::move(own), client);
+                noteWaiting(window);
+                touched.push_back(window.weak_from_this());
+                return;
             }
-            if (!inClient.isEmpty()) {
-                inClient.offset(-client.left, -client.top);
-                paint.update.unite(inClient);
-                paint.erasePending = true;
-            }
+            gdi::Region inClient = own;
+            inClient.intersect(client);
+            own.subtract(client);
+            if (!inClient.isEmpty())
+                addToUpdate(window, std::move(inClient), client);
         }
         own.offset(-whole.left, -whole.top);
         paint.frame.unite(own);
         noteWaiting(window);
         touched.push_back(window.weak_from_this());
+    }
+
+    void exposeIn(
+        Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
+    {
+        gdi::IntRect whole = window.screenRect();
+        if (whole.overlaps(areaBounds) && window.isShown() && screenArea.intersects(whole))
+            exposeInShown(window, whole, screenArea, touched);
     }
 
 }
@@ -418,19 +445,29 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
     gdi::Region uncovered = screenArea;
     gdi::IntRect uncoveredBounds = areaBounds;
     auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
+    // Every top-level window lies on the desktop's client area, so their
+    // places on the screen come from one origin, worked out once.
+    const POINT origin = desktop->clientOriginOnScreen();
     for (const auto& window : desktop->children) {
-        gdi::IntRect covers = window->screenRect();
+        // Hidden windows, the most common to pass over, are told apart
+        // before their place is worked out.
+        if (!window->isVisibleFlag())
+            continue;
+        gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
         // Descendants lie within their top-level window: one apart from the
-        // area has nothing in it to expose.
+        // area has nothing in it to expose. What is left uncovered lies
+        // within the area, so a window that meets it meets the area too.
         if (!covers.overlaps(uncoveredBounds) || !window->isShown() || !uncovered.intersects(covers))
             continue;
-        WindowTree::walkTree(*window, expose);
-        if (window->isVisibleFlag()) {
-            uncovered.subtract(covers);
-            if (uncovered.isEmpty())
-                return;
-            uncoveredBounds = uncovered.bounds();
+        exposeInShown(*window, covers, screenArea, touched);
+        if (!window->iconic) {
+            for (const auto& child : window->children)
+                WindowTree::walkTree(*child, expose);
         }
+        uncovered.subtract(covers);
+        if (uncovered.isEmpty())
+            return;
+        uncoveredBounds = uncovered.bounds();
     }
     expose(*desktop);
 }
@@ -442,8 +479,9 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         if (!each.isShown())
             return;
         auto& paint = state(each);
-        if (paintsItself(each) && !each.clientArea().isEmpty()) {
-            paint.update = gdi::Region(each.clientArea());
+        gdi::IntRect clientBox = each.clientArea();
+        if (paintsItself(each) && !clientBox.isEmpty()) {
+            paint.update = gdi::Region(clientBox);
             paint.erasePending = true;
         }
         paint.frame = wholeFrame(each);
@@ -535,10 +573,16 @@ Window* windowNeedingPaint(Window* filter)
         return nullptr;
     std::vector<WindowPtr> icons;
     Window* found = nullptr;
-    if (prospects.count > 1)
+    if (prospects.count > 1) {
         found = firstToPaint(filter, icons);
-    else if (inPaintWalk(*prospects.one))
-        found = paintCandidate(*prospects.one, filter, icons);
+    } else if (inPaintWalk(*prospects.one)) {
+        // The one prospect was found within the filter, waiting for its
+        // paint or its icon.
+        if (iconWaiting(*prospects.one))
+            icons.push_back(prospects.one->shared_from_this());
+        else
+            found = prospects.one;
+    }
     if (icons.empty())
         return found;
     // Icons the system draws itself are drawn on the way; then the search

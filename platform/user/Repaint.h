@@ -5,6 +5,7 @@
 // their WM_PAINT comes when the queue runs empty.
 #pragma once
 
+#include "platform/user/TouchedWindows.h"
 #include "platform/user/Window.h"
 
 #include <memory>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace user {
-
-using TouchedWindows = std::vector<WindowLink>;
 
 // RedrawWindow's work on one window and, by its flags, its children.
 // `clientArea` is in client coordinates; without it the whole window.
@@ -23,8 +22,8 @@ void redraw(Window& window, const std::optional<gdi::Region>& clientArea, UINT f
 // wait for it, in the order given.
 void repaintNow(const std::vector<WindowPtr>& windows, UINT flags);
 
-// Makes `screenArea` invalid in every shown window that owns pixels there,
-// noting the windows it touched.
+// Makes `screenArea` invalid in every shown window that draws there, as
+// its clipping styles say, noting the windows it touched.
 void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched);
 // Makes a window and all its descendants wholly invalid, frames included.
 void invalidateWholeTree(Window& window, TouchedWindows& touched);

@@ -300,6 +300,112 @@ TEST_F(Painting, UncoveringPartOfAFrameDrawsOnlyThatPartAgain)
     EXPECT_NE(frames[0].wParam, 1u) << "a region, not the whole frame";
 }
 
+// What a window uncovers goes to each window below by that window's own
+// clipping: a parent that does not clip its children gets the area under
+// them too, and so does a child that does not clip its siblings under
+// those above it. A child that paints nothing there, as a group box, then
+// shows the background below it rather than what covered it.
+TEST_F(Painting, UncoveredAreaUnderAChildFollowsTheClippingStyleBelow)
+{
+    struct Case {
+        const char* name;
+        DWORD belowStyle; // of the window under the child that paints nothing
+        bool sibling; // the child lies over it as a sibling above, not as its child
+        bool belowGetsArea;
+    };
+    const Case cases[] = {
+        { "parent", 0, false, true },
+        { "parent clipping its children", WS_CLIPCHILDREN, false, false },
+        { "sibling", 0, true, true },
+        { "sibling clipping its siblings", WS_CLIPSIBLINGS, true, false },
+    };
+    HWND square = create({ .style = WS_POPUP, .noBrush = true, .noPaint = true });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = nullptr;
+        HWND below = nullptr;
+        HWND empty = nullptr;
+        const WindowSetup nothing {
+            .x = 10, .y = 10, .style = WS_CHILD | WS_VISIBLE, .noBrush = true, .noPaint = true
+        };
+        WindowSetup ground { .x = 0, .y = 0, .width = 40, .height = 40, .brush = Green, .noPaint = true };
+        if (c.sibling) {
+            top = create({ .x = 0,
+                .y = 0,
+                .width = 64,
+                .height = 48,
+                .style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                .noBrush = true,
+                .noPaint = true });
+            WindowSetup above = nothing;
+            above.parent = top;
+            empty = create(above);
+            ground.style = WS_CHILD | WS_VISIBLE | c.belowStyle;
+            ground.parent = top;
+            below = create(ground);
+        } else {
+            ground.style = WS_POPUP | WS_VISIBLE | c.belowStyle;
+            below = top = create(ground);
+            WindowSetup child = nothing;
+            child.parent = below;
+            empty = create(child);
+        }
+        user::runUntilIdle();
+        ink(0, 0, 64, 48, Yellow);
+        clearLog();
+
+        uncoverSquare(square, 12, 12, 6);
+        EXPECT_EQ(!messagesOf(below, { WM_ERASEBKGND }).empty(), c.belowGetsArea);
+        RECT update;
+        EXPECT_EQ(GetUpdateRect(below, &update, FALSE) != FALSE, c.belowGetsArea);
+        if (c.belowGetsArea) {
+            EXPECT_EQ(pixel(14, 14), Green) << "the class brush below, during the call";
+        }
+        user::runUntilIdle();
+        EXPECT_EQ(entriesOf(below, WM_PAINT).size(), c.belowGetsArea ? 1u : 0u);
+        EXPECT_EQ(entriesOf(empty, WM_PAINT).size(), 1u) << "the child gets its own share";
+        if (!c.sibling && c.belowGetsArea) {
+            std::vector<HWND> erased;
+            for (const Logged& entry : log()) {
+                if (entry.message == WM_ERASEBKGND && entry.window != square)
+                    erased.push_back(entry.window);
+            }
+            EXPECT_EQ(erased, (std::vector<HWND> { below, empty })) << "the parent first";
+            EXPECT_EQ(pixel(14, 14), Green);
+        }
+        DestroyWindow(top);
+        user::runUntilIdle();
+    }
+}
+
+// Showing a window with more children than a move mostly touches: every
+// one of them is erased during the call, the parent first and then the
+// children from the top down.
+TEST_F(Painting, ShowingAWindowErasesItAndEachOfItsChildrenInPaintOrder)
+{
+    HWND parent = create({ .x = 0, .y = 0, .width = 64, .height = 48, .style = WS_POPUP, .brush = Green });
+    std::vector<HWND> expected { parent };
+    for (int i = 0; i < 6; ++i) {
+        expected.push_back(create({ .x = 8 * i,
+            .y = 4 * i,
+            .width = 8,
+            .height = 8,
+            .style = WS_CHILD | WS_VISIBLE,
+            .brush = Blue,
+            .parent = parent }));
+    }
+    clearLog();
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    std::vector<HWND> erased;
+    for (const Logged& entry : log()) {
+        if (entry.message == WM_ERASEBKGND)
+            erased.push_back(entry.window);
+    }
+    EXPECT_EQ(erased, expected);
+    EXPECT_EQ(pixel(44, 24), Blue) << "the last child";
+    EXPECT_EQ(pixel(60, 40), Green);
+}
+
 TEST_F(Painting, AnIconThatTheProgramDrawsLosesOnlyWhatWasUncovered)
 {
     startScreen(96, 80, 24);
@@ -334,7 +440,6 @@ TEST_F(Painting, AnIconThatTheProgramDrawsLosesOnlyWhatWasUncovered)
     user::runUntilIdle();
     EXPECT_EQ(pixel(icon.x + 20, icon.y + 20), Yellow);
 }
-
 }
 
 // The window moves while its paint context is open: the context follows

@@ -6,6 +6,7 @@
 #include "tests/printer/PdfTools.h"
 #include "tests/program/capture/BitmapReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -266,6 +267,30 @@ bool hasChildText(const JsonValue& window, const std::string& text)
     return false;
 }
 
+// How many pixels of the control's rectangle, `inset` pixels in from its
+// sides and `insetTop` from its top, differ from `rgb`, leaving out the
+// other visible controls of the window that lie there.
+int otherPixelsWithin(
+    const RgbImage& image, const JsonValue& window, const JsonValue& control, int inset, int insetTop, uint32_t rgb)
+{
+    std::vector<int64_t> area = integersOf(control["rect"]);
+    std::vector<std::vector<int64_t>> others;
+    for (const auto& child : window["children"].asArray()) {
+        if (&child != &control && child["visible"].asBool())
+            others.push_back(integersOf(child["rect"]));
+    }
+    auto inOther = [&](int x, int y) {
+        return std::any_of(others.begin(), others.end(),
+            [&](const auto& rect) { return x >= rect[0] && x < rect[2] && y >= rect[1] && y < rect[3]; });
+    };
+    int differing = 0;
+    for (int y = static_cast<int>(area[1]) + insetTop; y < area[3] - inset; ++y) {
+        for (int x = static_cast<int>(area[0]) + inset; x < area[2] - inset; ++x)
+            differing += !inOther(x, y) && image.at(x, y) != rgb;
+    }
+    return differing;
+}
+
 TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
 {
     writeIni("[Settings]\r\nStarting Button=32\r\nClipboard Copy=1\r\n");
@@ -305,6 +330,21 @@ TEST_F(ProgramEndToEnd, CutOutOpensTheDialogOnTheRegionAndPutsItOnTheClipboard)
     EXPECT_EQ(red, 100 * 50);
     EXPECT_EQ(saved->at(50, 50), 0xFF0000u);
     EXPECT_EQ(saved->at(49, 49), 0x808080u);
+    // The group box around the zoom field and the preview frame below the
+    // picture paint nothing inside: where the save dialog lay, the cut-out
+    // dialog's face shows again.
+    JsonValue afterSave = dump("saved.json");
+    const JsonValue* savedDialog = windowTitled(afterSave, "切り取り画面の処理");
+    ASSERT_TRUE(savedDialog);
+    const JsonValue* group = nullptr;
+    for (const auto& child : (*savedDialog)["children"].asArray()) {
+        if (child["class"].asString() == "BUTTON" && child["ctrl"].asInt() == -1)
+            group = &child;
+    }
+    ASSERT_TRUE(group);
+    RgbImage whole = shot("saved.png");
+    EXPECT_EQ(otherPixelsWithin(whole, *savedDialog, *group, 2, 10, 0xC0C0C0), 0);
+    EXPECT_EQ(countPixels(whole, left + 1, top + 151, left + 219, top + 159, 0xC0C0C0), 218 * 8);
 
     // Printed at a zoom of 250 on a page 480 printer pixels wide: 30 in from
     // the top left, 750 x 375.

@@ -1,0 +1,44 @@
+// The windows that a change on the screen left something to draw in, in
+// the order they were touched. A move or a hide mostly touches one or two,
+// so the first few are kept in place and only a longer list is allocated.
+#pragma once
+
+#include "platform/user/Window.h"
+
+#include <array>
+#include <vector>
+
+namespace user {
+
+class TouchedWindows {
+public:
+    void push_back(WindowLink window)
+    {
+        if (m_more.empty() && m_count < InPlace) {
+            m_inPlace[m_count++] = std::move(window);
+            return;
+        }
+        if (m_more.empty()) {
+            m_more.reserve(2 * InPlace);
+            for (WindowLink& each : m_inPlace)
+                m_more.push_back(std::move(each));
+        }
+        m_more.push_back(std::move(window));
+        ++m_count;
+    }
+
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const WindowLink& front() const { return *begin(); }
+    const WindowLink* begin() const { return m_more.empty() ? m_inPlace.data() : m_more.data(); }
+    const WindowLink* end() const { return begin() + m_count; }
+
+private:
+    static constexpr size_t InPlace = 4;
+    std::array<WindowLink, InPlace> m_inPlace;
+    // Once the list outgrows the places, all of it lives here.
+    std::vector<WindowLink> m_more;
+    size_t m_count = 0;
+};
+
+}
