@@ -302,31 +302,29 @@ int DeviceContext::selectClip(const Region* device)
 namespace {
     // A region within the surface, as a window's visible region nearly
     // always is, is borrowed as it stands; any other is cut to the surface.
-    void paintWithin(std::optional<Painter>& painter, Surface& target, const Region& clip)
+    // Each painter is made where it is returned: an empty optional made
+    // first and filled later costs the clearing of all its room.
+    std::optional<Painter> painterWithin(Surface& target, const Region& clip)
     {
         const IntRect bounds = clip.bounds();
         if (bounds.intersected(target.bounds()) == bounds)
-            painter.emplace(target, clip, bounds);
-        else
-            painter.emplace(target, clip);
+            return std::optional<Painter>(std::in_place, target, clip, bounds);
+        return std::optional<Painter>(std::in_place, target, clip);
     }
 }
 
 std::optional<Painter> DeviceContext::painter()
 {
-    std::optional<Painter> result;
     Surface* target = surface();
     if (!target)
-        return result;
+        return std::nullopt;
     if (m_kind != DCKind::Window && m_state.clip)
-        paintWithin(result, *target, *m_state.clip);
-    else if (m_kind != DCKind::Window)
-        result.emplace(*target, target->bounds());
-    else if (!m_state.clip)
-        paintWithin(result, *target, m_visible);
-    else
-        result.emplace(*target, effectiveClip());
-    return result;
+        return painterWithin(*target, *m_state.clip);
+    if (m_kind != DCKind::Window)
+        return std::optional<Painter>(std::in_place, *target, target->bounds());
+    if (!m_state.clip)
+        return painterWithin(*target, m_visible);
+    return std::optional<Painter>(std::in_place, *target, effectiveClip());
 }
 
 Pen* DeviceContext::pen()
