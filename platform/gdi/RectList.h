@@ -15,7 +15,9 @@ namespace gdi {
 
 class RectList {
 public:
-    RectList() = default;
+    // Provided, so that even a value-initialised list leaves its unused
+    // room unset.
+    RectList() { }
     RectList(const RectList& other) { assign(other); }
     RectList(RectList&& other) noexcept { take(other); }
     RectList& operator=(const RectList& other)

@@ -37,6 +37,8 @@ public:
 
 private:
     struct Entry {
+        // Provided, so that making one in place clears nothing twice.
+        Entry() { }
         HDC dc = nullptr;
         WindowLink window;
         DCArea area = DCArea::Client;
