@@ -195,24 +195,6 @@ void DeviceContext::setWindowGeometry(IntPoint origin, Region&& visible)
     m_visible = std::move(visible);
 }
 
-IntPoint DeviceContext::toDevice(int x, int y) const
-{
-    return { x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y };
-}
-
-IntRect DeviceContext::toDevice(const IntRect& logical) const
-{
-    IntPoint topLeft = toDevice(logical.left, logical.top);
-    return { topLeft.x, topLeft.y, topLeft.x + logical.width(), topLeft.y + logical.height() };
-}
-
-IntPoint DeviceContext::toSurface(int x, int y) const
-{
-    IntPoint point = toDevice(x, y);
-    IntPoint origin = surfaceOrigin();
-    return { point.x + origin.x, point.y + origin.y };
-}
-
 IntRect DeviceContext::deviceToLogical(const IntRect& device) const
 {
     int dx = m_state.windowOrg.x - m_state.viewportOrg.x, dy = m_state.windowOrg.y - m_state.viewportOrg.y;

@@ -74,9 +74,22 @@ public:
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
     void setWindowGeometry(IntPoint origin, Region&& visible);
 
-    IntPoint toDevice(int x, int y) const;
-    IntRect toDevice(const IntRect& logical) const;
-    IntPoint toSurface(int x, int y) const;
+    // Every drawing call asks these, so they are inline.
+    IntPoint toDevice(int x, int y) const
+    {
+        return { x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y };
+    }
+    IntRect toDevice(const IntRect& logical) const
+    {
+        IntPoint topLeft = toDevice(logical.left, logical.top);
+        return { topLeft.x, topLeft.y, topLeft.x + logical.width(), topLeft.y + logical.height() };
+    }
+    IntPoint toSurface(int x, int y) const
+    {
+        IntPoint point = toDevice(x, y);
+        IntPoint origin = surfaceOrigin();
+        return { point.x + origin.x, point.y + origin.y };
+    }
     IntRect deviceToLogical(const IntRect& device) const;
     IntPoint surfaceOrigin() const { return m_kind == DCKind::Window ? m_origin : IntPoint {}; }
 

@@ -212,9 +212,9 @@ BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height,
     if (!painter)
         return TRUE;
     const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    std::optional<Paint> pattern = Paint::solid(0);
-    if (rop3UsesPattern(index))
-        pattern = brush ? context->brushPaint(*brush) : context->brushPaint();
+    const std::optional<Paint> pattern = !rop3UsesPattern(index) ? std::optional<Paint>(Paint::solid(0))
+        : brush                                                  ? context->brushPaint(*brush)
+                                                                 : context->brushPaint();
     if (pattern)
         painter->fillRect(area, *pattern, rop3ToRop2(index));
     return TRUE;

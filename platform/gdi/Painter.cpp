@@ -71,8 +71,7 @@ namespace {
     // Rows of a width that takes `Quads` stores before the last four, every
     // store of a row laid out in line: the narrow fills of backgrounds,
     // frames and small windows then cost little more than their stores.
-    template<int Quads>
-    void fillNarrowRows(uint32_t* row, size_t stride, int rows, int width, const Quad& quad)
+    template<int Quads> void fillNarrowRows(uint32_t* row, size_t stride, int rows, int width, const Quad& quad)
     {
         for (; rows > 0; --rows, row += stride) {
             for (int i = 0; i < Quads; ++i)
@@ -358,8 +357,8 @@ void Painter::fillConstant32(const IntRect& part, uint32_t value)
     const Quad quad = { value, value, value, value };
     constexpr int NarrowQuads = 8; // rows up to 36 pixels wide
     const int quads = (width - 4 + 3) / 4; // before the last four
-    if (fillNarrowRows(std::make_integer_sequence<int, NarrowQuads + 1> {}, quads, row, stride, part.height(), width,
-            quad))
+    if (fillNarrowRows(
+            std::make_integer_sequence<int, NarrowQuads + 1> {}, quads, row, stride, part.height(), width, quad))
         return;
     const QuadRow plan(width);
     for (int rows = part.height(); rows > 0; --rows, row += stride)

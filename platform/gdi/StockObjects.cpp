@@ -141,4 +141,3 @@ HBITMAP defaultBitmap()
 }
 
 }
-

@@ -56,9 +56,8 @@ gdi::Region WindowDCs::visibleRegion(const Window& window, DCArea area, const gd
         return limit ? tree.visibleRegionWithin(window, WindowArea::Client, ChildClipping::ByStyle, *limit)
                      : gdi::Region {};
     case DCArea::Frame: {
-        gdi::Region visible = limit
-            ? tree.visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, *limit)
-            : tree.visibleRegion(window, WindowArea::Whole, ChildClipping::Always);
+        gdi::Region visible = limit ? tree.visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, *limit)
+                                    : tree.visibleRegion(window, WindowArea::Whole, ChildClipping::Always);
         // An icon that the program draws keeps its picture in the client.
         if (!window.showsClassIcon())
             visible.subtract(window.screenClient());
@@ -83,7 +82,8 @@ HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
         entry.limit.offset(entry.limitOrigin.x, entry.limitOrigin.y);
         entry.limited = true;
     }
-    entry.dc = gdi::createWindowDC(entry.limitOrigin, visibleRegion(window, area, paintRegion ? &entry.limit : nullptr));
+    entry.dc
+        = gdi::createWindowDC(entry.limitOrigin, visibleRegion(window, area, paintRegion ? &entry.limit : nullptr));
     if (!entry.dc) {
         m_entries.pop_back();
         return nullptr;
