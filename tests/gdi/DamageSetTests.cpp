@@ -49,6 +49,22 @@ namespace {
         EXPECT_EQ(damage.rects().size(), 3u);
     }
 
+    // Drawing again within what was drawn last, or within an earlier
+    // rectangle, leaves the same rectangles in the same order as merging
+    // them in would.
+    TEST(DamageSet, DrawingWithinWhatIsHeldChangesNothingButTheOrderAMergeGives)
+    {
+        DamageSet damage({ 0, 0, 100, 100 });
+        damage.add({ 0, 0, 10, 10 });
+        damage.add({ 50, 50, 70, 70 });
+        damage.add({ 55, 55, 60, 60 });
+        damage.add({ 50, 50, 70, 70 });
+        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { { 0, 0, 10, 10 }, { 50, 50, 70, 70 } }));
+        damage.add({ 2, 2, 8, 8 });
+        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { { 50, 50, 70, 70 }, { 0, 0, 10, 10 } }))
+            << "the rectangle it lies in moves last";
+    }
+
     TEST(DamageSet, ClipsToItsBoundsAndDropsWhatLiesOutside)
     {
         DamageSet damage({ 0, 0, 64, 48 });
