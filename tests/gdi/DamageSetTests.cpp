@@ -54,15 +54,13 @@ namespace {
     // them in would.
     TEST(DamageSet, DrawingWithinWhatIsHeldChangesNothingButTheOrderAMergeGives)
     {
+        const IntRect first { 0, 0, 10, 10 }, last { 50, 50, 70, 70 };
         DamageSet damage({ 0, 0, 100, 100 });
-        damage.add({ 0, 0, 10, 10 });
-        damage.add({ 50, 50, 70, 70 });
-        damage.add({ 55, 55, 60, 60 });
-        damage.add({ 50, 50, 70, 70 });
-        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { { 0, 0, 10, 10 }, { 50, 50, 70, 70 } }));
+        for (const IntRect& rect : { first, last, IntRect { 55, 55, 60, 60 }, last })
+            damage.add(rect);
+        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { first, last }));
         damage.add({ 2, 2, 8, 8 });
-        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { { 50, 50, 70, 70 }, { 0, 0, 10, 10 } }))
-            << "the rectangle it lies in moves last";
+        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { last, first })) << "the rectangle it lies in moves last";
     }
 
     TEST(DamageSet, ClipsToItsBoundsAndDropsWhatLiesOutside)
