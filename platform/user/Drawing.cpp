@@ -28,30 +28,36 @@ public:
         if (m_systemColor)
             m_color = systemColor(systemColorOfBrush(brush));
     }
-    bool fill(HDC dc, int left, int top, int right, int bottom, DWORD rop) const;
+    bool fill(HDC dc, int left, int top, int right, int bottom, DWORD rop) const
+    {
+        if (right <= left || bottom <= top)
+            return true;
+        if (m_systemColor)
+            return gdi::patBltWithColor(dc, m_color, left, top, right - left, bottom - top, rop);
+        // A brush fills straight from its handle; selecting it in and back
+        // out would change nothing the fill leaves behind.
+        switch (gdi::patBltWithBrush(dc, m_brush, left, top, right - left, bottom - top, rop)) {
+        case gdi::BrushFill::Filled:
+            return true;
+        case gdi::BrushFill::Failed:
+            return false;
+        case gdi::BrushFill::NotABrush:
+            break;
+        }
+        return fillSelected(dc, left, top, right, bottom, rop);
+    }
 
 private:
+    // Anything else is selected in, as PatBlt takes it, and back out.
+    bool fillSelected(HDC dc, int left, int top, int right, int bottom, DWORD rop) const;
+
     HBRUSH m_brush;
     bool m_systemColor;
     COLORREF m_color = 0;
 };
 
-bool UsableBrush::fill(HDC dc, int left, int top, int right, int bottom, DWORD rop) const
+bool UsableBrush::fillSelected(HDC dc, int left, int top, int right, int bottom, DWORD rop) const
 {
-    if (right <= left || bottom <= top)
-        return true;
-    if (m_systemColor)
-        return gdi::patBltWithColor(dc, m_color, left, top, right - left, bottom - top, rop);
-    // A brush fills straight from its handle; selecting it in and back out
-    // would change nothing the fill leaves behind.
-    switch (gdi::patBltWithBrush(dc, m_brush, left, top, right - left, bottom - top, rop)) {
-    case gdi::BrushFill::Filled:
-        return true;
-    case gdi::BrushFill::Failed:
-        return false;
-    case gdi::BrushFill::NotABrush:
-        break;
-    }
     HGDIOBJ old = SelectObject(dc, m_brush);
     if (!old)
         return false;
