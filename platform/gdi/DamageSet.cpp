@@ -20,6 +20,11 @@ void DamageSet::add(const IntRect& rect)
     IntRect grown = rect.intersected(m_bounds);
     if (grown.isEmpty())
         return;
+    // Drawing mostly lands where the drawing before it did. The rectangles
+    // are disjoint, so one within the last changes nothing, the order
+    // included.
+    if (!m_rects.empty() && grown.intersected(m_rects.back()) == grown)
+        return;
     // A merge can reach rectangles the first one missed, so the search
     // starts over until the grown rectangle overlaps none.
     for (size_t i = 0; i < m_rects.size();) {

@@ -38,9 +38,9 @@ public:
     virtual void recordCall(const DeviceCall& call) = 0;
 };
 
-// Tells the print job of a printer context about a drawing call; other
-// contexts draw without a record.
-void recordCall(DeviceContext& context, const DeviceCall& call);
+// Tells the print job of a printer context about a drawing call;
+// recordCall (DeviceContext.h) passes here for printer contexts only.
+void recordPrinterCall(DeviceContext& context, const DeviceCall& call);
 
 class Device {
 public:

@@ -3,6 +3,8 @@
 #include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SystemPalette.h"
 
+#include <utility>
+
 namespace gdi {
 
 namespace {
@@ -85,6 +87,12 @@ DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device)
 
 HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
 {
+    DeviceContext* context = make(kind, std::move(device));
+    return context ? HandleTable::handleOf<HDC>(context->m_handle) : nullptr;
+}
+
+DeviceContext* DeviceContext::make(DCKind kind, std::shared_ptr<Device> device)
+{
     if (!device)
         return nullptr;
     const InitialSelections initial = initialSelections();
@@ -102,7 +110,7 @@ HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
     state.palette = initial.palette;
     // The stock defaults need no selection counts, so there is nothing to adopt.
     state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
-    return HandleTable::handleOf<HDC>(value);
+    return raw;
 }
 
 DeviceContext::~DeviceContext()
@@ -110,12 +118,8 @@ DeviceContext::~DeviceContext()
     releaseSelections(m_state);
 }
 
-void DeviceContext::releaseSelections(const DCState& state)
+void DeviceContext::releaseHeld(const DCState& state)
 {
-    // Most contexts end holding what they started with: nothing to count.
-    if (state.pen == m_stock.pen && state.brush == m_stock.brush && state.font == m_stock.font
-        && state.palette == m_stock.palette && (!state.bitmap || state.bitmap == m_stock.bitmap))
-        return;
     const std::pair<uint32_t, HandleKind> slots[]
         = { { state.pen, HandleKind::Pen }, { state.brush, HandleKind::Brush }, { state.font, HandleKind::Font },
               { state.palette, HandleKind::Palette }, { state.bitmap, HandleKind::Bitmap } };
@@ -185,28 +189,10 @@ ColorMatcher DeviceContext::colors()
     return ColorMatcher(format(), m_device->systemPalette(), palette());
 }
 
-void DeviceContext::setWindowGeometry(IntPoint origin, const Region& visible)
+void DeviceContext::setWindowGeometry(IntPoint origin, Region&& visible)
 {
     m_origin = origin;
-    m_visible = visible;
-}
-
-IntPoint DeviceContext::toDevice(int x, int y) const
-{
-    return { x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y };
-}
-
-IntRect DeviceContext::toDevice(const IntRect& logical) const
-{
-    IntPoint topLeft = toDevice(logical.left, logical.top);
-    return { topLeft.x, topLeft.y, topLeft.x + logical.width(), topLeft.y + logical.height() };
-}
-
-IntPoint DeviceContext::toSurface(int x, int y) const
-{
-    IntPoint point = toDevice(x, y);
-    IntPoint origin = surfaceOrigin();
-    return { point.x + origin.x, point.y + origin.y };
+    m_visible = std::move(visible);
 }
 
 IntRect DeviceContext::deviceToLogical(const IntRect& device) const
@@ -295,23 +281,32 @@ int DeviceContext::selectClip(const Region* device)
     return clipComplexity();
 }
 
+namespace {
+    // A region within the surface, as a window's visible region nearly
+    // always is, is borrowed as it stands; any other is cut to the surface.
+    // Each painter is made where it is returned: an empty optional made
+    // first and filled later costs the clearing of all its room.
+    std::optional<Painter> painterWithin(Surface& target, const Region& clip)
+    {
+        const IntRect bounds = clip.bounds();
+        if (bounds.intersected(target.bounds()) == bounds)
+            return std::optional<Painter>(std::in_place, target, clip, bounds);
+        return std::optional<Painter>(std::in_place, target, clip);
+    }
+}
+
 std::optional<Painter> DeviceContext::painter()
 {
-    std::optional<Painter> result;
     Surface* target = surface();
     if (!target)
-        return result;
-    // The painter keeps only what lies on the surface, so a region it is
-    // given needs no cutting to the surface first.
+        return std::nullopt;
     if (m_kind != DCKind::Window && m_state.clip)
-        result.emplace(*target, *m_state.clip);
-    else if (m_kind != DCKind::Window)
-        result.emplace(*target, target->bounds());
-    else if (!m_state.clip)
-        result.emplace(*target, m_visible);
-    else
-        result.emplace(*target, effectiveClip());
-    return result;
+        return painterWithin(*target, *m_state.clip);
+    if (m_kind != DCKind::Window)
+        return std::optional<Painter>(std::in_place, *target, target->bounds());
+    if (!m_state.clip)
+        return painterWithin(*target, m_visible);
+    return std::optional<Painter>(std::in_place, *target, effectiveClip());
 }
 
 Pen* DeviceContext::pen()

@@ -47,6 +47,8 @@ public:
     static constexpr HandleKind Kind = HandleKind::DC;
 
     static HDC create(DCKind kind, std::shared_ptr<Device> device);
+    // The same, handing back the context itself; null when none was made.
+    static DeviceContext* make(DCKind kind, std::shared_ptr<Device> device);
     ~DeviceContext() override;
 
     // A context lives for a single stroke segment often; its memory is recycled.
@@ -70,11 +72,24 @@ public:
     const DCState& state() const { return m_state; }
 
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
-    void setWindowGeometry(IntPoint origin, const Region& visible);
+    void setWindowGeometry(IntPoint origin, Region&& visible);
 
-    IntPoint toDevice(int x, int y) const;
-    IntRect toDevice(const IntRect& logical) const;
-    IntPoint toSurface(int x, int y) const;
+    // Every drawing call asks these, so they are inline.
+    IntPoint toDevice(int x, int y) const
+    {
+        return { x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y };
+    }
+    IntRect toDevice(const IntRect& logical) const
+    {
+        IntPoint topLeft = toDevice(logical.left, logical.top);
+        return { topLeft.x, topLeft.y, topLeft.x + logical.width(), topLeft.y + logical.height() };
+    }
+    IntPoint toSurface(int x, int y) const
+    {
+        IntPoint point = toDevice(x, y);
+        IntPoint origin = surfaceOrigin();
+        return { point.x + origin.x, point.y + origin.y };
+    }
     IntRect deviceToLogical(const IntRect& device) const;
     IntPoint surfaceOrigin() const { return m_kind == DCKind::Window ? m_origin : IntPoint {}; }
 
@@ -117,7 +132,18 @@ private:
     // The native value of a solid colour on the current surface.
     uint32_t solidNative(COLORREF color);
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
-    void releaseSelections(const DCState& state);
+    // Most contexts end holding what they started with: nothing to count.
+    bool holdsOnlyInitial(const DCState& state) const
+    {
+        return state.pen == m_stock.pen && state.brush == m_stock.brush && state.font == m_stock.font
+            && state.palette == m_stock.palette && (!state.bitmap || state.bitmap == m_stock.bitmap);
+    }
+    void releaseSelections(const DCState& state)
+    {
+        if (!holdsOnlyInitial(state))
+            releaseHeld(state);
+    }
+    void releaseHeld(const DCState& state);
     void adoptSelections(DCState& state);
 
     DCKind m_kind;
@@ -134,6 +160,14 @@ private:
 inline DeviceContext* lookupDC(HDC dc)
 {
     return lookup<DeviceContext>(dc);
+}
+
+// Tells the print job of a printer context about a drawing call; other
+// contexts draw without a record. Every drawing call passes here, so it is inline.
+inline void recordCall(DeviceContext& context, const DeviceCall& call)
+{
+    if (context.kind() == DCKind::Printer)
+        recordPrinterCall(context, call);
 }
 HBITMAP createBitmapOf(int width, int height, PixelFormat format);
 

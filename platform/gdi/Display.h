@@ -37,15 +37,18 @@ std::vector<IntRect> takeScreenDamage();
 // whose drawing is limited to `visible` (screen coordinates). The
 // windowing layer makes window and paint contexts from it; DeleteDC
 // releases it.
-HDC createWindowDC(POINT origin, const Region& visible);
+HDC createWindowDC(POINT origin, Region visible);
 // Moves or re-clips such a context, keeping its selected objects.
-bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible);
+bool setWindowDCGeometry(HDC dc, POINT origin, Region visible);
 
 // PatBlt with `brush` in place of the context's selected brush, as the
 // windowing layer's rectangle fills use it, without selecting it in and
-// out; false for a bad context or a handle that is not a brush.
-bool isBrush(HBRUSH brush);
-bool patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop);
+// out. A handle that is not a brush is left to the caller.
+enum class BrushFill { Filled, Failed, NotABrush };
+BrushFill patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop);
+// The same with a solid brush of `color` made for this fill alone, as a
+// class background of a system colour asks: no handle is made for it.
+bool patBltWithColor(HDC dc, COLORREF color, int x, int y, int width, int height, DWORD rop);
 
 // The region a region handle stands for, to read or change in place
 // (update regions); null for a stale or foreign handle.

@@ -4,6 +4,7 @@
 #include "platform/gdi/StockObjects.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gdi {
 
@@ -141,22 +142,23 @@ std::vector<IntRect> takeScreenDamage()
     return screen ? screen->takeDamage() : std::vector<IntRect> {};
 }
 
-HDC createWindowDC(POINT origin, const Region& visible)
+HDC createWindowDC(POINT origin, Region visible)
 {
     if (!hasDisplay())
         return nullptr;
-    HDC dc = DeviceContext::create(DCKind::Window, DisplayDevice::uncounted());
-    if (DeviceContext* context = lookupDC(dc))
-        context->setWindowGeometry({ origin.x, origin.y }, visible);
-    return dc;
+    DeviceContext* context = DeviceContext::make(DCKind::Window, DisplayDevice::uncounted());
+    if (!context)
+        return nullptr;
+    context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
+    return kernel::HandleTable::handleOf<HDC>(context->handle());
 }
 
-bool setWindowDCGeometry(HDC dc, POINT origin, const Region& visible)
+bool setWindowDCGeometry(HDC dc, POINT origin, Region visible)
 {
     DeviceContext* context = lookupDC(dc);
     if (!context || context->kind() != DCKind::Window)
         return false;
-    context->setWindowGeometry({ origin.x, origin.y }, visible);
+    context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
     return true;
 }
 

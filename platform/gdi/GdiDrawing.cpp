@@ -212,9 +212,9 @@ BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height,
     if (!painter)
         return TRUE;
     const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    std::optional<Paint> pattern = Paint::solid(0);
-    if (rop3UsesPattern(index))
-        pattern = brush ? context->brushPaint(*brush) : context->brushPaint();
+    const std::optional<Paint> pattern = !rop3UsesPattern(index) ? std::optional<Paint>(Paint::solid(0))
+        : brush                                                  ? context->brushPaint(*brush)
+                                                                 : context->brushPaint();
     if (pattern)
         painter->fillRect(area, *pattern, rop3ToRop2(index));
     return TRUE;
@@ -227,15 +227,18 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     return patternBlt(dc, nullptr, x, y, width, height, rop);
 }
 
-bool gdi::isBrush(HBRUSH brush)
-{
-    return lookup<Brush>(brush) != nullptr;
-}
-
-bool gdi::patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop)
+gdi::BrushFill gdi::patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop)
 {
     const Brush* object = lookup<Brush>(brush);
-    return object && patternBlt(dc, object, x, y, width, height, rop);
+    if (!object)
+        return BrushFill::NotABrush;
+    return patternBlt(dc, object, x, y, width, height, rop) ? BrushFill::Filled : BrushFill::Failed;
+}
+
+bool gdi::patBltWithColor(HDC dc, COLORREF color, int x, int y, int width, int height, DWORD rop)
+{
+    const Brush solid(LOGBRUSH { BS_SOLID, color, 0 });
+    return patternBlt(dc, &solid, x, y, width, height, rop);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)

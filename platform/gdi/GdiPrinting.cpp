@@ -15,10 +15,8 @@ PrintJob* jobOf(HDC dc)
 
 }
 
-void gdi::recordCall(DeviceContext& context, const DeviceCall& call)
+void gdi::recordPrinterCall(DeviceContext& context, const DeviceCall& call)
 {
-    if (context.kind() != DCKind::Printer)
-        return;
     if (PrintJob* job = context.device().printJob())
         job->recordCall(call);
 }

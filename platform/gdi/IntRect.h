@@ -54,7 +54,15 @@ struct IntRect {
     }
     bool operator==(const IntRect&) const = default;
     static IntRect fromRect(const RECT& rect) { return { rect.left, rect.top, rect.right, rect.bottom }; }
-    RECT toRect() const;
+    // Each coordinate held to 16 bits. Every paint and clip box passes
+    // here, so it is inline.
+    RECT toRect() const { return { clamp16(left), clamp16(top), clamp16(right), clamp16(bottom) }; }
+
+private:
+    static int16_t clamp16(int32_t value)
+    {
+        return static_cast<int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
+    }
 };
 
 }

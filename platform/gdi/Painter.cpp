@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace gdi {
 
@@ -67,6 +68,26 @@ namespace {
         bool single;
     };
 
+    // Rows of a width that takes `Quads` stores before the last four, every
+    // store of a row laid out in line: the narrow fills of backgrounds,
+    // frames and small windows then cost little more than their stores.
+    template<int Quads> void fillNarrowRows(uint32_t* row, size_t stride, int rows, int width, const Quad& quad)
+    {
+        for (; rows > 0; --rows, row += stride) {
+            for (int i = 0; i < Quads; ++i)
+                std::memcpy(row + 4 * i, &quad, sizeof quad);
+            std::memcpy(row + width - 4, &quad, sizeof quad);
+        }
+    }
+
+    // False when the rows are too wide to be laid out in line.
+    template<int... Quads>
+    bool fillNarrowRows(std::integer_sequence<int, Quads...>, int quads, uint32_t* row, size_t stride, int rows,
+        int width, const Quad& quad)
+    {
+        return ((quads == Quads && (fillNarrowRows<Quads>(row, stride, rows, width, quad), true)) || ...);
+    }
+
     // What rows drawn top to bottom touched, kept in locals: pixel stores
     // could otherwise alias the painter's own fields.
     struct RowDamage {
@@ -114,10 +135,11 @@ Painter::Painter(Surface& surface, const Region& clip)
     for (const IntRect& rect : clip.rects()) {
         IntRect part = rect.intersected(surface.bounds());
         if (!part.isEmpty()) {
-            m_clip.push(part);
+            m_ownClip.push(part);
             m_clipBounds = m_clipBounds.united(part);
         }
     }
+    ownClip();
 }
 
 Painter::Painter(Surface& surface, const IntRect& clip)
@@ -125,9 +147,26 @@ Painter::Painter(Surface& surface, const IntRect& clip)
 {
     IntRect part = clip.intersected(surface.bounds());
     if (!part.isEmpty()) {
-        m_clip.push(part);
+        m_ownClip.push(part);
         m_clipBounds = part;
     }
+    ownClip();
+}
+
+// The damage goes with the painter: the one moved from adds none.
+Painter::Painter(Painter&& other) noexcept
+    : m_surface(std::exchange(other.m_surface, nullptr))
+    , m_ownClip(std::move(other.m_ownClip))
+    , m_clipBegin(other.m_clipBegin)
+    , m_clipEnd(other.m_clipEnd)
+    , m_clipBounds(other.m_clipBounds)
+    , m_damageLeft(other.m_damageLeft)
+    , m_damageTop(other.m_damageTop)
+    , m_damageRight(other.m_damageRight)
+    , m_damageBottom(other.m_damageBottom)
+{
+    if (other.m_ownsClip)
+        ownClip();
 }
 
 Painter::~Painter()
@@ -167,7 +206,7 @@ void Painter::fillSpan(int y, int left, int right, const Paint& paint, int rop2)
 {
     if (y < m_clipBounds.top || y >= m_clipBounds.bottom)
         return;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         if (y < clip.top || y >= clip.bottom)
             continue;
         int l = std::max(left, clip.left), r = std::min(right, clip.right);
@@ -184,7 +223,7 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
     if (rows.isEmpty())
         return;
     if (!paint.isTiled() && m_surface->info().unitBytes == 4) {
-        for (const IntRect& clip : m_clip) {
+        for (const IntRect& clip : clipRects()) {
             if (clip.intersected(rows) == rows) {
                 fillRowsInOneClip(rows, foldRop2(rop2, paint.value()), spanOf);
                 return;
@@ -192,7 +231,7 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
         }
     }
     ClipRects clips;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = clip.intersected(rows);
         if (!part.isEmpty())
             clips.push(part);
@@ -289,7 +328,7 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
     // value: no raster operation per pixel, no pen folded per row.
     const Rop2Form form = foldRop2(rop2, paint.value());
     const bool plainStore = !paint.isTiled() && form.writesConstant() && m_surface->info().unitBytes == 4;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = area.intersected(clip);
         if (part.isEmpty())
             continue;
@@ -315,8 +354,13 @@ void Painter::fillConstant32(const IntRect& part, uint32_t value)
             std::fill(row, row + width, value);
         return;
     }
-    const QuadRow plan(width);
     const Quad quad = { value, value, value, value };
+    constexpr int NarrowQuads = 8; // rows up to 36 pixels wide
+    const int quads = (width - 4 + 3) / 4; // before the last four
+    if (fillNarrowRows(
+            std::make_integer_sequence<int, NarrowQuads + 1> {}, quads, row, stride, part.height(), width, quad))
+        return;
+    const QuadRow plan(width);
     for (int rows = part.height(); rows > 0; --rows, row += stride)
         plan.fill(row, quad);
 }
@@ -331,7 +375,7 @@ void Painter::plot(int x, int y, const Paint& paint, int rop2)
 {
     if (!m_clipBounds.contains(x, y))
         return;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         if (!clip.contains(x, y))
             continue;
         if (!paint.drawsAt(x, y))
@@ -347,7 +391,7 @@ void Painter::drawThinLine(
     IntPoint from, IntPoint to, const Paint& pen, int rop2, const DashPattern* dashes, const Paint* gaps)
 {
     ThinLine line(from, to);
-    if (line.steps() == 0 || m_clip.empty())
+    if (line.steps() == 0 || clipRects().empty())
         return;
     int64_t first, last;
     if (line.isXMajor())
@@ -416,7 +460,7 @@ void Painter::drawBitmask(
     IntPoint origin, int width, int height, const uint8_t* bits, int bytesPerRow, uint32_t foreground)
 {
     IntRect area { origin.x, origin.y, origin.x + width, origin.y + height };
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = area.intersected(clip);
         if (part.isEmpty())
             continue;
@@ -468,7 +512,7 @@ void Painter::combineRow(int y, int left, int count, const uint32_t* source, con
 
 void Painter::combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3)
 {
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         if (y < clip.top || y >= clip.bottom)
             continue;
         int l = std::max(left, clip.left), r = std::min(left + count, clip.right);
@@ -490,7 +534,7 @@ void Painter::transfer(
     const Surface* direct = source.direct();
     const bool copyRows = rop3 == RopSrcCopy && direct && direct->format() == m_surface->format();
     std::vector<uint32_t> buffer;
-    for (const IntRect& clip : m_clip) {
+    for (const IntRect& clip : clipRects()) {
         IntRect part = dest.intersected(clip);
         if (part.isEmpty())
             continue;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace gdi {
@@ -99,8 +100,17 @@ public:
     // `clip` is in surface coordinates; it is cut to the surface here.
     Painter(Surface& surface, const Region& clip);
     Painter(Surface& surface, const IntRect& clip);
+    // Borrows the rectangles of `clip`, which lies within the surface and
+    // outlives the painter; `bounds` are its bounds.
+    Painter(Surface& surface, const Region& clip, const IntRect& bounds)
+        : m_surface(&surface)
+        , m_clipBegin(clip.rects().data())
+        , m_clipEnd(m_clipBegin + clip.rects().size())
+        , m_clipBounds(bounds)
+    {
+    }
     ~Painter();
-    Painter(Painter&&) noexcept = default;
+    Painter(Painter&& other) noexcept;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -151,9 +161,21 @@ private:
     template<class SpanOf> void fillRows(const IntRect& rows, const Paint& paint, int rop2, SpanOf spanOf);
     template<class SpanOf> void fillRowsInOneClip(const IntRect& rows, Rop2Form form, SpanOf spanOf);
 
+    std::span<const IntRect> clipRects() const { return { m_clipBegin, m_clipEnd }; }
+    // Points the clip at rectangles of its own.
+    void ownClip()
+    {
+        m_ownsClip = true;
+        m_clipBegin = m_ownClip.begin();
+        m_clipEnd = m_ownClip.end();
+    }
+
     Surface* m_surface;
-    ClipRects m_clip;
+    ClipRects m_ownClip; // when the painter cut the clip itself
+    const IntRect* m_clipBegin;
+    const IntRect* m_clipEnd;
     IntRect m_clipBounds;
+    bool m_ownsClip = false;
     int m_damageLeft = INT_MAX, m_damageTop = INT_MAX, m_damageRight = INT_MIN, m_damageBottom = INT_MIN;
 };
 

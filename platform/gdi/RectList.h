@@ -15,7 +15,9 @@ namespace gdi {
 
 class RectList {
 public:
-    RectList() = default;
+    // Provided, so that even a value-initialised list leaves its unused
+    // room unset.
+    RectList() { }
     RectList(const RectList& other) { assign(other); }
     RectList(RectList&& other) noexcept { take(other); }
     RectList& operator=(const RectList& other)
@@ -40,8 +42,8 @@ public:
     IntRect* end() { return data() + m_size; }
     const IntRect* begin() const { return data(); }
     const IntRect* end() const { return data() + m_size; }
-    IntRect* data() { return m_heap ? m_heap.get() : m_inPlace; }
-    const IntRect* data() const { return m_heap ? m_heap.get() : m_inPlace; }
+    IntRect* data() { return m_heap ? m_heap.get() : m_inPlace.rects; }
+    const IntRect* data() const { return m_heap ? m_heap.get() : m_inPlace.rects; }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     IntRect& operator[](size_t i) { return data()[i]; }
@@ -109,14 +111,20 @@ private:
             m_heap = std::move(other.m_heap);
             m_capacity = other.m_capacity;
         } else {
-            copyRects(other.m_inPlace, other.m_size, m_inPlace);
+            copyRects(other.m_inPlace.rects, other.m_size, m_inPlace.rects);
         }
         m_size = other.m_size;
         other.m_size = 0;
         other.m_capacity = InPlace;
     }
 
-    IntRect m_inPlace[InPlace];
+    // Left unset until used: regions are made in great numbers, mostly
+    // for a rectangle or none. A block copy may carry unset rectangles
+    // past the size along; they are never read.
+    union InPlaceRects {
+        InPlaceRects() { }
+        IntRect rects[InPlace];
+    } m_inPlace;
     std::unique_ptr<IntRect[]> m_heap;
     size_t m_size = 0;
     size_t m_capacity = InPlace;

@@ -9,11 +9,6 @@ namespace gdi {
 
 namespace {
 
-    int16_t clamp16(int32_t value)
-    {
-        return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-    }
-
     // Appends the parts of `rect` that lie outside `cut`.
     void appendDifference(const IntRect& rect, const IntRect& cut, RectList& out)
     {
@@ -32,11 +27,6 @@ namespace {
             out.push_back({ overlap.right, overlap.top, rect.right, overlap.bottom });
     }
 
-}
-
-RECT IntRect::toRect() const
-{
-    return { clamp16(left), clamp16(top), clamp16(right), clamp16(bottom) };
 }
 
 Region Region::difference(const IntRect& whole, const IntRect& cut)

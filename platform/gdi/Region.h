@@ -14,7 +14,8 @@ namespace gdi {
 // window misses: the quick answers are inline.
 class Region {
 public:
-    Region() = default;
+    // Provided, so that `Region {}` costs no clearing of the room it holds.
+    Region() { }
     explicit Region(const IntRect& rect)
     {
         if (!rect.isEmpty())

@@ -89,20 +89,33 @@ namespace {
 
 // The handle table can be cleared under us (a session ends, a test starts
 // afresh); a stock object whose handle went stale is simply made again.
+namespace detail {
+    CheckedStock checkedStock;
+}
+
 void ensureStockObjects()
 {
     StockTable& stock = table();
-    // They are made together and only a cleared table takes them away, so
-    // the one made last stands for all.
-    if (Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap));
-        bitmap && bitmap->isStock())
+    detail::CheckedStock& checked = detail::checkedStock;
+    // They survive DeleteObject and only a cleared table takes them away,
+    // so they stand as long as the table was not cleared since they were
+    // last found live.
+    if (checked.valid && checked.atClear == handles().clearCount())
         return;
-    for (int index = 0; index < StockCount; ++index) {
-        if (!isLive(stock.handles[size_t(index)]))
-            stock.handles[size_t(index)] = makeStock(index);
+    // They are made together, so the one made last stands for all.
+    Bitmap* bitmap = lookup<Bitmap>(kernel::HandleTable::handleOf<HBITMAP>(stock.bitmap));
+    if (!bitmap || !bitmap->isStock()) {
+        for (int index = 0; index < StockCount; ++index) {
+            if (!isLive(stock.handles[size_t(index)]))
+                stock.handles[size_t(index)] = makeStock(index);
+        }
+        if (!isLive(stock.bitmap))
+            stock.bitmap = addStock(std::make_unique<Bitmap>(Surface::create(1, 1, PixelFormat::Mono1)));
     }
-    if (!isLive(stock.bitmap))
-        stock.bitmap = addStock(std::make_unique<Bitmap>(Surface::create(1, 1, PixelFormat::Mono1)));
+    checked.selections = { stock.handles[BLACK_PEN], stock.handles[WHITE_BRUSH], stock.handles[SYSTEM_FONT],
+        stock.handles[DEFAULT_PALETTE], stock.bitmap };
+    checked.valid = true;
+    checked.atClear = handles().clearCount();
 }
 
 kernel::HandleKind stockObjectKind(HGDIOBJ object)
@@ -125,18 +138,6 @@ HBITMAP defaultBitmap()
 {
     ensureStockObjects();
     return kernel::HandleTable::handleOf<HBITMAP>(table().bitmap);
-}
-
-}
-
-namespace gdi {
-
-InitialSelections initialSelections()
-{
-    ensureStockObjects();
-    const StockTable& stock = table();
-    return { stock.handles[BLACK_PEN], stock.handles[WHITE_BRUSH], stock.handles[SYSTEM_FONT],
-        stock.handles[DEFAULT_PALETTE], stock.bitmap };
 }
 
 }

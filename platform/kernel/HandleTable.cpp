@@ -58,15 +58,15 @@ uint32_t HandleTable::add(HandleKind kind, std::unique_ptr<HandleObject> object)
     }
     Slot& slot = m_slots[index];
     slot.object = std::move(object);
-    slot.kind = kind;
+    slot.tag = tagOf(slot.generation(), kind);
     ++m_counts[static_cast<size_t>(kind)];
-    return (static_cast<uint32_t>(slot.generation) << IndexBits) | index;
+    return (slot.generation() << IndexBits) | index;
 }
 
 HandleKind HandleTable::kindOf(uint32_t value) const
 {
     const Slot* slot = slotOf(value);
-    return slot ? slot->kind : HandleKind::None;
+    return slot ? slot->kind() : HandleKind::None;
 }
 
 bool HandleTable::remove(uint32_t value, HandleKind kind)
@@ -77,12 +77,13 @@ bool HandleTable::remove(uint32_t value, HandleKind kind)
     Slot& slot = m_slots[index];
     // Move the object out first: its destructor may itself remove handles.
     auto object = std::move(slot.object);
-    slot.kind = HandleKind::None;
+    const uint32_t generation = slot.generation();
+    slot.tag = tagOf(generation, HandleKind::None);
     --m_counts[static_cast<size_t>(kind)];
     // A slot whose generations are used up is never handed out again, so
     // that no handle value comes back while a stale copy may be held.
-    if (slot.generation < GenerationMask) {
-        ++slot.generation;
+    if (generation < GenerationMask) {
+        slot.tag = tagOf(generation + 1, HandleKind::None);
         m_free.push_back(index);
     }
     object.reset();
@@ -100,6 +101,7 @@ void HandleTable::clear()
     m_slots.clear();
     m_free.clear();
     m_counts.fill(0);
+    ++m_clearCount;
     slots.clear();
 }
 

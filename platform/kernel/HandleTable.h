@@ -50,11 +50,16 @@ public:
 
     // Takes ownership; returns the new handle value (never 0).
     uint32_t add(HandleKind kind, std::unique_ptr<HandleObject> object);
-    // Every call on a handle passes here, so it is inline.
+    // Every call on a handle passes here, so it is inline: one test of
+    // the slot's kind and generation together. Slot 0 and free slots are
+    // of no kind, which no lookup asks for.
     HandleObject* lookup(uint32_t value, HandleKind kind) const
     {
-        const Slot* slot = slotOf(value);
-        return slot && slot->kind == kind ? slot->object.get() : nullptr;
+        const uint32_t index = value & IndexMask;
+        if (kind == HandleKind::None || index >= m_slots.size()
+            || m_slots[index].tag != tagOf(value >> IndexBits, kind))
+            return nullptr;
+        return m_slots[index].object.get();
     }
     HandleKind kindOf(uint32_t value) const;
     // Destroys the object; false for a stale or foreign handle.
@@ -62,6 +67,9 @@ public:
     size_t liveCount(HandleKind kind) const;
     // Drops every object (session end, tests).
     void clear();
+    // How often the table was cleared: what was added since it last
+    // changed is gone only if removed by itself.
+    uint32_t clearCount() const { return m_clearCount; }
 
     template<class T, class H> T* get(H handle, HandleKind kind) const
     {
@@ -75,21 +83,27 @@ public:
     template<class H> static H handleOf(uint32_t value) { return reinterpret_cast<H>(static_cast<uintptr_t>(value)); }
 
 private:
-    struct Slot {
-        std::unique_ptr<HandleObject> object;
-        HandleKind kind = HandleKind::None;
-        uint16_t generation = 1;
-    };
     static constexpr uint32_t IndexBits = 20;
     static constexpr uint32_t IndexMask = (1u << IndexBits) - 1;
+    static constexpr uint32_t KindBits = 8;
+    static constexpr uint32_t tagOf(uint32_t generation, HandleKind kind)
+    {
+        return generation << KindBits | static_cast<uint32_t>(kind);
+    }
+    struct Slot {
+        std::unique_ptr<HandleObject> object;
+        // The generation above the kind; a free slot is of kind None.
+        uint32_t tag = tagOf(1, HandleKind::None);
+        HandleKind kind() const { return static_cast<HandleKind>(tag & ((1u << KindBits) - 1)); }
+        uint32_t generation() const { return tag >> KindBits; }
+    };
     const Slot* slotOf(uint32_t value) const
     {
         const uint32_t index = value & IndexMask;
-        const auto generation = static_cast<uint16_t>(value >> IndexBits);
-        if (index == 0 || index >= m_slots.size())
+        if (index >= m_slots.size())
             return nullptr;
         const Slot& slot = m_slots[index];
-        if (slot.kind == HandleKind::None || slot.generation != generation)
+        if (slot.kind() == HandleKind::None || slot.generation() != value >> IndexBits)
             return nullptr;
         return &slot;
     }
@@ -97,6 +111,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
     std::array<size_t, static_cast<size_t>(HandleKind::Count)> m_counts {};
+    uint32_t m_clearCount = 0;
 };
 
 }

@@ -17,40 +17,48 @@ using namespace user;
 
 namespace {
 
-// The brush itself, or one made for a system colour given as COLOR_xxx + 1.
+// A brush handle, or a system colour given as COLOR_xxx + 1, which fills
+// in that colour as a solid brush made for the fill would.
 class UsableBrush {
 public:
     explicit UsableBrush(HBRUSH brush)
         : m_brush(brush)
+        , m_systemColor(isSystemColorBrush(brush))
     {
-        if (isSystemColorBrush(brush)) {
-            m_made = CreateSolidBrush(systemColor(systemColorOfBrush(brush)));
-            m_brush = m_made;
+        if (m_systemColor)
+            m_color = systemColor(systemColorOfBrush(brush));
+    }
+    bool fill(HDC dc, int left, int top, int right, int bottom, DWORD rop) const
+    {
+        if (right <= left || bottom <= top)
+            return true;
+        if (m_systemColor)
+            return gdi::patBltWithColor(dc, m_color, left, top, right - left, bottom - top, rop);
+        // A brush fills straight from its handle; selecting it in and back
+        // out would change nothing the fill leaves behind.
+        switch (gdi::patBltWithBrush(dc, m_brush, left, top, right - left, bottom - top, rop)) {
+        case gdi::BrushFill::Filled:
+            return true;
+        case gdi::BrushFill::Failed:
+            return false;
+        case gdi::BrushFill::NotABrush:
+            break;
         }
+        return fillSelected(dc, left, top, right, bottom, rop);
     }
-    ~UsableBrush()
-    {
-        if (m_made)
-            DeleteObject(m_made);
-    }
-    UsableBrush(const UsableBrush&) = delete;
-    UsableBrush& operator=(const UsableBrush&) = delete;
-    HBRUSH handle() const { return m_brush; }
 
 private:
+    // Anything else is selected in, as PatBlt takes it, and back out.
+    bool fillSelected(HDC dc, int left, int top, int right, int bottom, DWORD rop) const;
+
     HBRUSH m_brush;
-    HBRUSH m_made = nullptr;
+    bool m_systemColor;
+    COLORREF m_color = 0;
 };
 
-bool patternFill(HDC dc, HBRUSH brush, int left, int top, int right, int bottom, DWORD rop)
+bool UsableBrush::fillSelected(HDC dc, int left, int top, int right, int bottom, DWORD rop) const
 {
-    if (right <= left || bottom <= top)
-        return true;
-    // A brush fills straight from its handle; selecting it in and back out
-    // would change nothing the fill leaves behind.
-    if (gdi::isBrush(brush))
-        return gdi::patBltWithBrush(dc, brush, left, top, right - left, bottom - top, rop);
-    HGDIOBJ old = SelectObject(dc, brush);
+    HGDIOBJ old = SelectObject(dc, m_brush);
     if (!old)
         return false;
     PatBlt(dc, left, top, right - left, bottom - top, rop);
@@ -169,8 +177,7 @@ int FillRect(HDC dc, LPCRECT rect, HBRUSH brush)
 {
     if (!rect || !brush)
         return 0;
-    UsableBrush usable(brush);
-    return patternFill(dc, usable.handle(), rect->left, rect->top, rect->right, rect->bottom, PATCOPY) ? 1 : 0;
+    return UsableBrush(brush).fill(dc, rect->left, rect->top, rect->right, rect->bottom, PATCOPY) ? 1 : 0;
 }
 
 int FrameRect(HDC dc, LPCRECT rect, HBRUSH brush)
@@ -179,13 +186,12 @@ int FrameRect(HDC dc, LPCRECT rect, HBRUSH brush)
         return 0;
     if (IsRectEmpty(rect))
         return 1;
-    UsableBrush usable(brush);
-    HBRUSH b = usable.handle();
+    const UsableBrush b(brush);
     const RECT& r = *rect;
-    bool ok = patternFill(dc, b, r.left, r.top, r.right, r.top + 1, PATCOPY)
-        && patternFill(dc, b, r.left, r.bottom - 1, r.right, r.bottom, PATCOPY)
-        && patternFill(dc, b, r.left, r.top + 1, r.left + 1, r.bottom - 1, PATCOPY)
-        && patternFill(dc, b, r.right - 1, r.top + 1, r.right, r.bottom - 1, PATCOPY);
+    bool ok = b.fill(dc, r.left, r.top, r.right, r.top + 1, PATCOPY)
+        && b.fill(dc, r.left, r.bottom - 1, r.right, r.bottom, PATCOPY)
+        && b.fill(dc, r.left, r.top + 1, r.left + 1, r.bottom - 1, PATCOPY)
+        && b.fill(dc, r.right - 1, r.top + 1, r.right, r.bottom - 1, PATCOPY);
     return ok ? 1 : 0;
 }
 
@@ -206,12 +212,13 @@ void DrawFocusRect(HDC dc, LPCRECT rect)
     COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
     const RECT& r = *rect;
-    patternFill(dc, brush, r.left, r.top, r.right, r.top + 1, PATINVERT);
+    const UsableBrush checks(brush);
+    checks.fill(dc, r.left, r.top, r.right, r.top + 1, PATINVERT);
     if (r.bottom - r.top > 1)
-        patternFill(dc, brush, r.left, r.bottom - 1, r.right, r.bottom, PATINVERT);
-    patternFill(dc, brush, r.left, r.top + 1, r.left + 1, r.bottom - 1, PATINVERT);
+        checks.fill(dc, r.left, r.bottom - 1, r.right, r.bottom, PATINVERT);
+    checks.fill(dc, r.left, r.top + 1, r.left + 1, r.bottom - 1, PATINVERT);
     if (r.right - r.left > 1)
-        patternFill(dc, brush, r.right - 1, r.top + 1, r.right, r.bottom - 1, PATINVERT);
+        checks.fill(dc, r.right - 1, r.top + 1, r.right, r.bottom - 1, PATINVERT);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     DeleteObject(brush);

@@ -7,81 +7,89 @@
 
 namespace user {
 
-bool WindowDCs::geometry(const Entry& entry, POINT& origin, gdi::Region& visible)
+POINT WindowDCs::originOf(const Window& window, DCArea area)
+{
+    switch (area) {
+    case DCArea::Client:
+    case DCArea::Paint:
+        return window.clientOriginOnScreen();
+    case DCArea::Whole:
+    case DCArea::Frame: {
+        gdi::IntRect whole = window.screenRect();
+        return { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
+    }
+    case DCArea::Screen:
+        break;
+    }
+    return { 0, 0 };
+}
+
+// A limited context keeps its limit where it lies in the window, so a
+// window moved meanwhile takes its limit along.
+bool WindowDCs::geometry(Entry& entry, POINT& origin, gdi::Region& visible)
 {
     auto window = entry.window.lock();
     if (!window)
         return false;
-    geometry(*window, entry.area, entry.limited ? &entry.paintRegion : nullptr, origin, visible);
+    origin = originOf(*window, entry.area);
+    if (entry.limited && (origin.x != entry.limitOrigin.x || origin.y != entry.limitOrigin.y)) {
+        entry.limit.offset(origin.x - entry.limitOrigin.x, origin.y - entry.limitOrigin.y);
+        entry.limitOrigin = origin;
+    }
+    visible = visibleRegion(*window, entry.area, entry.limited ? &entry.limit : nullptr);
     return true;
 }
 
-// `limit` is in the context's own coordinates, as its paint region.
-void WindowDCs::geometry(
-    const Window& window, DCArea area, const gdi::Region* limit, POINT& origin, gdi::Region& visible)
+gdi::Region WindowDCs::visibleRegion(const Window& window, DCArea area, const gdi::Region* limit)
 {
     WindowTree& tree = WindowTree::the();
-    auto onScreen = [&](const gdi::Region& region) {
-        gdi::Region moved = region;
-        moved.offset(origin.x, origin.y);
-        return moved;
-    };
     switch (area) {
     case DCArea::Client:
-        origin = window.clientOriginOnScreen();
-        visible = tree.visibleRegion(window, WindowArea::Client, ChildClipping::ByStyle);
-        break;
+        return tree.visibleRegion(window, WindowArea::Client, ChildClipping::ByStyle);
     case DCArea::Whole: {
-        gdi::IntRect whole = window.screenRect();
-        origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
-        visible = tree.visibleRegion(window, WindowArea::Whole, ChildClipping::ByStyle);
+        gdi::Region visible = tree.visibleRegion(window, WindowArea::Whole, ChildClipping::ByStyle);
         if (limit)
-            visible.intersect(onScreen(*limit));
-        break;
+            visible.intersect(*limit);
+        return visible;
     }
     case DCArea::Paint:
-        origin = window.clientOriginOnScreen();
-        visible = limit ? tree.visibleRegionWithin(window, WindowArea::Client, ChildClipping::ByStyle, onScreen(*limit))
-                        : gdi::Region {};
-        break;
+        return limit ? tree.visibleRegionWithin(window, WindowArea::Client, ChildClipping::ByStyle, *limit)
+                     : gdi::Region {};
     case DCArea::Frame: {
-        gdi::IntRect whole = window.screenRect();
-        origin = { static_cast<int16_t>(whole.left), static_cast<int16_t>(whole.top) };
-        if (limit)
-            visible = tree.visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, onScreen(*limit));
-        else
-            visible = tree.visibleRegion(window, WindowArea::Whole, ChildClipping::Always);
+        gdi::Region visible = limit ? tree.visibleRegionWithin(window, WindowArea::Whole, ChildClipping::Always, *limit)
+                                    : tree.visibleRegion(window, WindowArea::Whole, ChildClipping::Always);
         // An icon that the program draws keeps its picture in the client.
         if (!window.showsClassIcon())
             visible.subtract(window.screenClient());
-        break;
+        return visible;
     }
     case DCArea::Screen:
-        origin = { 0, 0 };
-        visible = gdi::Region(tree.screen());
         break;
     }
+    return gdi::Region(tree.screen());
 }
 
 HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
 {
     if (window.destroyed)
         return nullptr;
-    POINT origin {};
-    gdi::Region visible;
-    geometry(window, area, paintRegion, origin, visible);
-    HDC dc = gdi::createWindowDC(origin, visible);
-    if (!dc)
-        return nullptr;
+    // Made in place: its limit is never copied again.
     Entry& entry = m_entries.emplace_back();
-    entry.dc = dc;
-    entry.window = window.weak_from_this();
     entry.area = area;
+    entry.limitOrigin = originOf(window, area);
     if (paintRegion) {
-        entry.paintRegion = *paintRegion;
+        entry.limit = *paintRegion;
+        entry.limit.offset(entry.limitOrigin.x, entry.limitOrigin.y);
         entry.limited = true;
     }
-    return dc;
+    entry.dc
+        = gdi::createWindowDC(entry.limitOrigin, visibleRegion(window, area, paintRegion ? &entry.limit : nullptr));
+    if (!entry.dc) {
+        m_entries.pop_back();
+        return nullptr;
+    }
+    entry.window = window.weak_from_this();
+    return entry.dc;
 }
 
 bool WindowDCs::close(HDC dc)
@@ -103,7 +111,7 @@ bool WindowDCs::isOpenFor(HDC dc, const Window& window) const
 
 void WindowDCs::refreshAll()
 {
-    std::erase_if(m_entries, [](const Entry& entry) {
+    std::erase_if(m_entries, [](Entry& entry) {
         POINT origin {};
         gdi::Region visible;
         if (!geometry(entry, origin, visible)) {
@@ -111,7 +119,7 @@ void WindowDCs::refreshAll()
             return true;
         }
         // A context the program deleted itself is forgotten.
-        return !gdi::setWindowDCGeometry(entry.dc, origin, visible);
+        return !gdi::setWindowDCGeometry(entry.dc, origin, std::move(visible));
     });
 }
 

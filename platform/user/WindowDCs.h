@@ -37,15 +37,22 @@ public:
 
 private:
     struct Entry {
+        // Provided, so that making one in place clears nothing twice.
+        Entry() { }
         HDC dc = nullptr;
         WindowLink window;
         DCArea area = DCArea::Client;
-        gdi::Region paintRegion;
+        // The paint region of a limited context on the screen, placed for
+        // the origin the context had when it was last clipped.
+        gdi::Region limit;
+        POINT limitOrigin {};
         bool limited = false;
     };
-    static bool geometry(const Entry& entry, POINT& origin, gdi::Region& visible);
-    static void geometry(
-        const Window& window, DCArea area, const gdi::Region* limit, POINT& origin, gdi::Region& visible);
+    // Where the logical origin of a context lies on the screen.
+    static POINT originOf(const Window& window, DCArea area);
+    static bool geometry(Entry& entry, POINT& origin, gdi::Region& visible);
+    // `limit` is on the screen.
+    static gdi::Region visibleRegion(const Window& window, DCArea area, const gdi::Region* limit);
 
     std::vector<Entry> m_entries;
 };

@@ -243,8 +243,9 @@ TEST_F(DialogTest, UnsignedTextAcceptsBlanksAndSixteenBits)
         }
         EXPECT_EQ(read, c.accepted ? TRUE : FALSE) << c.text;
         EXPECT_EQ(boxes, c.accepted ? 0 : 1) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dialog.m_nWidth, c.value) << c.text;
+        }
     }
     dialog.DestroyWindow();
 }

@@ -49,6 +49,20 @@ namespace {
         EXPECT_EQ(damage.rects().size(), 3u);
     }
 
+    // Drawing again within what was drawn last, or within an earlier
+    // rectangle, leaves the same rectangles in the same order as merging
+    // them in would.
+    TEST(DamageSet, DrawingWithinWhatIsHeldChangesNothingButTheOrderAMergeGives)
+    {
+        const IntRect first { 0, 0, 10, 10 }, last { 50, 50, 70, 70 };
+        DamageSet damage({ 0, 0, 100, 100 });
+        for (const IntRect& rect : { first, last, IntRect { 55, 55, 60, 60 }, last })
+            damage.add(rect);
+        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { first, last }));
+        damage.add({ 2, 2, 8, 8 });
+        EXPECT_EQ(damage.rects(), (std::vector<IntRect> { last, first })) << "the rectangle it lies in moves last";
+    }
+
     TEST(DamageSet, ClipsToItsBoundsAndDropsWhatLiesOutside)
     {
         DamageSet damage({ 0, 0, 64, 48 });

@@ -102,6 +102,22 @@ namespace {
         EXPECT_EQ(GetStockObject(-1), nullptr);
     }
 
+    // A cleared handle table takes the stock objects along; the contexts
+    // made afterwards start with live ones made again, not the old handles.
+    TEST_F(ScreenTest, ContextsMadeAfterTheHandleTableIsClearedStartWithLiveStockObjects)
+    {
+        useScreen(8, 8, 32);
+        DeleteDC(CreateDC("DISPLAY", nullptr, nullptr, nullptr));
+        const HGDIOBJ oldPen = GetStockObject(BLACK_PEN);
+        kernel::HandleTable::the().clear();
+        EXPECT_EQ(GetObject(oldPen, 0, nullptr), 0);
+        HDC dc = displayDC();
+        HGDIOBJ pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+        EXPECT_EQ(pen, GetStockObject(BLACK_PEN));
+        EXPECT_GT(GetObject(pen, 0, nullptr), 0);
+        EXPECT_EQ(SelectObject(dc, pen), GetStockObject(WHITE_PEN));
+    }
+
     TEST_F(ScreenTest, SaveAndRestoreBringBackObjectsModesAndClipping)
     {
         useScreen(8, 8, 32);

@@ -1,5 +1,9 @@
 #include "tests/gdi/GdiTestSupport.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace gdi::test {
 namespace {
 
@@ -247,6 +251,38 @@ namespace {
                         }
                 }
             }
+        }
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    }
+
+    // Narrow rows have every store laid out in line, wider ones take a loop:
+    // both, and the width where one gives way to the other, over rows that
+    // follow each other.
+    TEST_F(ScreenTest, SolidBlocksNarrowAndWideCoverTheirRectangleExactly)
+    {
+        constexpr int Width = 90;
+        useScreen(Width, 4, 32);
+        HDC dc = displayDC();
+        HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+        HGDIOBJ old = SelectObject(dc, brush);
+        auto rowOf = [&](int y) {
+            std::vector<uint32_t> row;
+            for (int x = 0; x < Width; ++x)
+                row.push_back(native(x, y));
+            return row;
+        };
+        const std::vector<uint32_t> untouched(Width, 7u);
+        for (const auto& [left, width] : { std::pair { 0, 4 }, { 0, 35 }, { 0, 36 }, { 0, 37 }, { 5, 36 }, { 5, 37 },
+                 { 3, 40 }, { 1, 63 }, { 0, 84 }, { 6, 84 } }) {
+            screen().fill(7);
+            PatBlt(dc, left, 1, width, 2, PATCOPY);
+            std::vector<uint32_t> filled = untouched;
+            std::fill(filled.begin() + left, filled.begin() + left + width, 0x123456u);
+            EXPECT_EQ(rowOf(0), untouched) << "left " << left << " width " << width;
+            EXPECT_EQ(rowOf(1), filled) << "left " << left << " width " << width;
+            EXPECT_EQ(rowOf(2), filled) << "left " << left << " width " << width;
+            EXPECT_EQ(rowOf(3), untouched) << "left " << left << " width " << width;
         }
         SelectObject(dc, old);
         DeleteObject(brush);

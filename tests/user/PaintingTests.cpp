@@ -478,3 +478,26 @@ TEST_F(Painting, AWindowInvalidatedDuringOrAfterItsPaintIsPaintedAgain)
 }
 
 }
+
+// The window moves while its paint context is open: the context follows
+// it, still limited to the part that waited for painting.
+TEST_F(Painting, APaintContextFollowsItsMovedWindowWithItsRegion)
+{
+    HWND window = create({ .brush = White, .paint = White });
+    user::runUntilIdle();
+    RECT part { 2, 2, 6, 6 };
+    InvalidateRect(window, &part, FALSE);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    MoveWindow(window, 30, 20, 20, 20, FALSE);
+    RECT all { 0, 0, 20, 20 };
+    HBRUSH blue = CreateSolidBrush(Blue);
+    FillRect(dc, &all, blue);
+    EndPaint(window, &paint);
+    DeleteObject(blue);
+    EXPECT_EQ(pixel(32, 22), Blue);
+    EXPECT_EQ(pixel(35, 25), Blue);
+    EXPECT_NE(pixel(36, 26), Blue) << "outside the region that waited";
+    EXPECT_NE(pixel(31, 21), Blue);
+    EXPECT_NE(pixel(2, 2), Blue) << "nothing where the window was";
+}

@@ -81,8 +81,9 @@ TEST_P(ToolTransitions, EndInTheExpectedState)
         EXPECT_EQ(s.eraser, e.eraser);
         EXPECT_EQ(s.cursorId, e.cursorId);
         EXPECT_EQ(::GetCapture() == frame.hwnd(), e.captured);
-        if (e.cursor)
+        if (e.cursor) {
             EXPECT_EQ(user::cursorState().shapeName, e.cursor);
+        }
         EXPECT_EQ(s.stripShown, e.stripShown);
         EXPECT_EQ(s.whiteboard, e.whiteboard);
         EXPECT_FALSE(s.drawing);
