@@ -105,7 +105,8 @@ bool MessageQueue::take(MSG& out, HWND filter, UINT first, UINT last, bool remov
             m_posted.erase(it);
         return true;
     }
-    if (!filter && rangeTakesInput(first, last) && takeInput(out, first, last, remove))
+    // Mostly the input is empty when the loop asks: no call then.
+    if (!filter && !m_input.empty() && rangeTakesInput(first, last) && takeInput(out, first, last, remove))
         return true;
     if (inRange(WM_PAINT, first, last)) {
         if (Window* window = windowNeedingPaint(filterWindow)) {
