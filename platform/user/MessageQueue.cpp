@@ -89,6 +89,20 @@ bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
     return false;
 }
 
+// Out of line, so that a loop that finds nothing posted sets up no walk.
+[[gnu::noinline]] bool MessageQueue::takePosted(MSG& out, Window* filterWindow, UINT first, UINT last, bool remove)
+{
+    for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
+        if (!inRange(it->message, first, last) || (filterWindow && !belongsTo(it->hwnd, filterWindow)))
+            continue;
+        out = *it;
+        if (remove)
+            m_posted.erase(it);
+        return true;
+    }
+    return false;
+}
+
 bool MessageQueue::take(MSG& out, HWND filter, UINT first, UINT last, bool remove)
 {
     Window* filterWindow = nullptr;
@@ -97,14 +111,8 @@ bool MessageQueue::take(MSG& out, HWND filter, UINT first, UINT last, bool remov
         if (!filterWindow)
             return false;
     }
-    for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
-        if (!inRange(it->message, first, last) || (filter && !belongsTo(it->hwnd, filterWindow)))
-            continue;
-        out = *it;
-        if (remove)
-            m_posted.erase(it);
+    if (!m_posted.empty() && takePosted(out, filterWindow, first, last, remove))
         return true;
-    }
     // Mostly the input is empty when the loop asks: no call then.
     if (!filter && !m_input.empty() && rangeTakesInput(first, last) && takeInput(out, first, last, remove))
         return true;

@@ -58,6 +58,7 @@ public:
 private:
     using IdleHandler = std::unique_ptr<std::function<void()>>;
 
+    bool takePosted(MSG& out, Window* filterWindow, UINT first, UINT last, bool remove);
     bool takeInput(MSG& out, UINT first, UINT last, bool remove);
     void retireIdleHandler(IdleHandler handler);
 
