@@ -15,9 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using desktop::testing::countPixels;
 using desktop::testing::integersOf;
 using desktop::testing::JsonValue;
-using desktop::testing::countPixels;
 using desktop::testing::readPng;
 using desktop::testing::RgbImage;
 using desktop::testing::RunResult;
