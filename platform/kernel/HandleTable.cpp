@@ -2,6 +2,8 @@
 
 namespace kernel {
 
+constinit HandleTable HandleTable::s_table;
+
 namespace {
     constexpr uint16_t GenerationMask = 0xFFF;
 }

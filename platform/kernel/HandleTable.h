@@ -42,11 +42,7 @@ public:
 class HandleTable {
 public:
     // Asked on every call on a handle, so it is inline.
-    static HandleTable& the()
-    {
-        static HandleTable table;
-        return table;
-    }
+    static HandleTable& the() { return s_table; }
 
     // Takes ownership; returns the new handle value (never 0).
     uint32_t add(HandleKind kind, std::unique_ptr<HandleObject> object);
@@ -107,6 +103,9 @@ private:
             return nullptr;
         return &slot;
     }
+
+    // Made before any code runs, so that asking for it tests no guard.
+    static constinit HandleTable s_table;
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
