@@ -3,6 +3,7 @@
 #include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SystemPalette.h"
 
+#include <array>
 #include <utility>
 
 namespace gdi {
@@ -79,10 +80,24 @@ void DeviceContext::operator delete(void* memory, size_t size)
     ::operator delete(memory);
 }
 
-DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device)
+DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device, const InitialSelections& initial)
     : m_kind(kind)
     , m_device(std::move(device))
+    , m_stock(initial)
+    , m_state(freshState(kind, initial))
 {
+}
+
+// The stock defaults need no selection counts, so there is nothing to adopt.
+DCState DeviceContext::freshState(DCKind kind, const InitialSelections& initial)
+{
+    DCState state;
+    state.pen = initial.pen;
+    state.brush = initial.brush;
+    state.font = initial.font;
+    state.palette = initial.palette;
+    state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
+    return state;
 }
 
 HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
@@ -95,22 +110,73 @@ DeviceContext* DeviceContext::make(DCKind kind, std::shared_ptr<Device> device)
 {
     if (!device)
         return nullptr;
-    const InitialSelections initial = initialSelections();
-    std::unique_ptr<DeviceContext> context(new DeviceContext(kind, std::move(device)));
+    return enter(std::unique_ptr<DeviceContext>(new DeviceContext(kind, std::move(device), initialSelections())));
+}
+
+DeviceContext* DeviceContext::enter(std::unique_ptr<DeviceContext> context)
+{
     DeviceContext* raw = context.get();
-    uint32_t value = handles().add(Kind, std::move(context));
+    const uint32_t value = handles().add(Kind, std::move(context));
     if (!value)
         return nullptr;
     raw->m_handle = value;
-    raw->m_stock = initial;
-    DCState& state = raw->m_state;
-    state.pen = initial.pen;
-    state.brush = initial.brush;
-    state.font = initial.font;
-    state.palette = initial.palette;
-    // The stock defaults need no selection counts, so there is nothing to adopt.
-    state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
     return raw;
+}
+
+namespace {
+    // The window contexts deleted last, parked in the handle table, which
+    // still owns them; a few cover those open at once while windows paint.
+    struct KeptWindowContexts {
+        static constexpr size_t Room = 4;
+        std::array<DeviceContext*, Room> contexts {};
+        size_t count = 0;
+        // The table's clear count when they were parked: clearing it
+        // destroys them.
+        uint32_t atClear = 0;
+
+        bool any()
+        {
+            if (count && atClear != handles().clearCount())
+                count = 0;
+            return count != 0;
+        }
+    };
+    constinit KeptWindowContexts kept;
+}
+
+DeviceContext* DeviceContext::makeWindow(const std::shared_ptr<Device>& device)
+{
+    while (device && kept.any()) {
+        DeviceContext* context = kept.contexts[--kept.count];
+        const uint32_t value = handles().reopen(context->m_handle, Kind);
+        if (!value)
+            continue;
+        context->m_handle = value;
+        if (context->m_device != device)
+            context->m_device = device;
+        return context;
+    }
+    return make(DCKind::Window, device);
+}
+
+// A parked context is made fresh at once, so that nothing it held stays
+// selected; the stock objects it starts with live as long as the table
+// that parks it.
+bool DeviceContext::deleteKeepingWindow(HDC dc)
+{
+    const uint32_t value = HandleTable::valueOf(dc);
+    DeviceContext* context = lookupDC(dc);
+    if (!context || context->m_kind != DCKind::Window || (kept.any() && kept.count == KeptWindowContexts::Room)
+        || !handles().park(value, Kind))
+        return handles().remove(value, Kind);
+    context->releaseSelections(context->m_state);
+    context->m_state = freshState(DCKind::Window, context->m_stock);
+    context->m_saved.clear();
+    context->m_origin = {};
+    context->m_visible.clear();
+    kept.contexts[kept.count++] = context;
+    kept.atClear = handles().clearCount();
+    return true;
 }
 
 DeviceContext::~DeviceContext()

@@ -49,6 +49,14 @@ public:
     static HDC create(DCKind kind, std::shared_ptr<Device> device);
     // The same, handing back the context itself; null when none was made.
     static DeviceContext* make(DCKind kind, std::shared_ptr<Device> device);
+    // Window contexts are opened and closed around nearly every paint, so
+    // a closed one is kept, made as fresh as a new one, and taken again by
+    // the next one made: to its caller it is a new context with a new
+    // handle, and while kept it is no live context at all.
+    static DeviceContext* makeWindow(const std::shared_ptr<Device>& device);
+    // DeleteDC, keeping the object of a window context; false for a stale
+    // or foreign handle.
+    static bool deleteKeepingWindow(HDC dc);
     ~DeviceContext() override;
 
     // A context lives for a single stroke segment often; its memory is recycled.
@@ -120,7 +128,11 @@ public:
     bool restore(int level);
 
 private:
-    DeviceContext(DCKind kind, std::shared_ptr<Device> device);
+    DeviceContext(DCKind kind, std::shared_ptr<Device> device, const InitialSelections& initial);
+    // What a new context of `kind` starts with.
+    static DCState freshState(DCKind kind, const InitialSelections& initial);
+    // Puts the context into the handle table; null when it finds no room.
+    static DeviceContext* enter(std::unique_ptr<DeviceContext> context);
     bool clipWithin(const IntRect& bounds) const;
     // The stock objects a context starts with need no selection counts:
     // they are never deleted.
