@@ -427,7 +427,7 @@ std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
 {
     const LOGBRUSH& log = brush.logBrush;
     if (log.lbStyle == BS_SOLID)
-        return Paint::solid(solidNative(log.lbColor));
+        return solidPaint(log.lbColor);
     ColorMatcher matcher = colors();
     switch (log.lbStyle) {
     case BS_HATCHED: {

@@ -121,6 +121,7 @@ public:
     Paint penPaint(const Pen* selected);
     std::optional<Paint> brushPaint();
     std::optional<Paint> brushPaint(const Brush& brush);
+    Paint solidPaint(COLORREF color) { return Paint::solid(solidNative(color)); }
 
     HGDIOBJ select(HGDIOBJ object);
     HPALETTE selectPalette(HPALETTE palette);

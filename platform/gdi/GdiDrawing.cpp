@@ -212,11 +212,22 @@ BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height,
     if (!painter)
         return TRUE;
     const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    const std::optional<Paint> pattern = !rop3UsesPattern(index) ? std::optional<Paint>(Paint::solid(0))
-        : brush                                                  ? context->brushPaint(*brush)
-                                                                 : context->brushPaint();
-    if (pattern)
-        painter->fillRect(area, *pattern, rop3ToRop2(index));
+    const int rop2 = rop3ToRop2(index);
+    if (!rop3UsesPattern(index)) {
+        painter->fillRect(area, Paint::solid(0), rop2);
+        return TRUE;
+    }
+    if (!brush)
+        brush = context->brush();
+    if (!brush)
+        return TRUE;
+    // Nearly every fill is of a solid brush, whose paint is one value.
+    if (brush->logBrush.lbStyle == BS_SOLID) {
+        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor), rop2);
+        return TRUE;
+    }
+    if (const std::optional<Paint> pattern = context->brushPaint(*brush))
+        painter->fillRect(area, *pattern, rop2);
     return TRUE;
 }
 
