@@ -4,6 +4,8 @@
 #include "platform/gdi/SystemPalette.h"
 
 #include <array>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace gdi {
@@ -80,37 +82,90 @@ void DeviceContext::operator delete(void* memory, size_t size)
     ::operator delete(memory);
 }
 
-DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device, const InitialSelections& initial)
+DeviceContext::DeviceContext(DCKind kind, const std::shared_ptr<Device>& device, const InitialSelections& initial)
     : m_kind(kind)
-    , m_device(std::move(device))
+    , m_device(device)
     , m_stock(initial)
-    , m_state(freshState(kind, initial))
 {
+    selectStock();
 }
 
 // The stock defaults need no selection counts, so there is nothing to adopt.
-DCState DeviceContext::freshState(DCKind kind, const InitialSelections& initial)
+void DeviceContext::selectStock()
 {
-    DCState state;
-    state.pen = initial.pen;
-    state.brush = initial.brush;
-    state.font = initial.font;
-    state.palette = initial.palette;
-    state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
-    return state;
+    m_state.pen = m_stock.pen;
+    m_state.brush = m_stock.brush;
+    m_state.font = m_stock.font;
+    m_state.palette = m_stock.palette;
+    m_state.bitmap = m_kind == DCKind::Memory ? m_stock.bitmap : 0;
 }
 
-HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
+// Made again where it lies: a new state made and moved in would cost the
+// clearing of all its room first.
+void DeviceContext::startAgain()
 {
-    DeviceContext* context = make(kind, std::move(device));
+    std::destroy_at(&m_state);
+    ::new (&m_state) DCState;
+    selectStock();
+    m_saved.clear();
+    m_origin = {};
+    m_visible.clear();
+}
+
+HDC DeviceContext::create(DCKind kind, const std::shared_ptr<Device>& device)
+{
+    DeviceContext* context = make(kind, device);
     return context ? HandleTable::handleOf<HDC>(context->m_handle) : nullptr;
 }
 
-DeviceContext* DeviceContext::make(DCKind kind, std::shared_ptr<Device> device)
+namespace {
+    // The screen and window contexts deleted last, parked in the handle
+    // table, which still owns them; a few of each kind cover those open at
+    // once while windows paint.
+    struct KeptContexts {
+        static constexpr size_t Room = 4;
+        struct List {
+            std::array<DeviceContext*, Room> contexts {};
+            size_t count = 0;
+        };
+        // By kind; only those of screen and window contexts hold any.
+        std::array<List, 4> lists {};
+        // The table's clear count when they were parked: clearing it
+        // destroys them.
+        uint32_t atClear = 0;
+
+        // Null for a kind that is not kept.
+        List* of(DCKind kind)
+        {
+            if (kind != DCKind::Display && kind != DCKind::Window)
+                return nullptr;
+            if (atClear != handles().clearCount()) [[unlikely]] {
+                atClear = handles().clearCount();
+                for (List& list : lists)
+                    list.count = 0;
+            }
+            return &lists[size_t(kind)];
+        }
+    };
+    constinit KeptContexts kept;
+}
+
+DeviceContext* DeviceContext::make(DCKind kind, const std::shared_ptr<Device>& device)
 {
     if (!device)
         return nullptr;
-    return enter(std::unique_ptr<DeviceContext>(new DeviceContext(kind, std::move(device), initialSelections())));
+    KeptContexts::List* list = kept.of(kind);
+    while (list && list->count) {
+        DeviceContext* context = list->contexts[--list->count];
+        const uint32_t value = handles().reopen(context->m_handle, Kind);
+        if (!value)
+            continue;
+        context->m_handle = value;
+        if (context->m_device != device)
+            context->m_device = device;
+        return context;
+    }
+    return enter(std::unique_ptr<DeviceContext>(new DeviceContext(kind, device, initialSelections())));
 }
 
 DeviceContext* DeviceContext::enter(std::unique_ptr<DeviceContext> context)
@@ -123,59 +178,19 @@ DeviceContext* DeviceContext::enter(std::unique_ptr<DeviceContext> context)
     return raw;
 }
 
-namespace {
-    // The window contexts deleted last, parked in the handle table, which
-    // still owns them; a few cover those open at once while windows paint.
-    struct KeptWindowContexts {
-        static constexpr size_t Room = 4;
-        std::array<DeviceContext*, Room> contexts {};
-        size_t count = 0;
-        // The table's clear count when they were parked: clearing it
-        // destroys them.
-        uint32_t atClear = 0;
-
-        bool any()
-        {
-            if (count && atClear != handles().clearCount())
-                count = 0;
-            return count != 0;
-        }
-    };
-    constinit KeptWindowContexts kept;
-}
-
-DeviceContext* DeviceContext::makeWindow(const std::shared_ptr<Device>& device)
-{
-    while (device && kept.any()) {
-        DeviceContext* context = kept.contexts[--kept.count];
-        const uint32_t value = handles().reopen(context->m_handle, Kind);
-        if (!value)
-            continue;
-        context->m_handle = value;
-        if (context->m_device != device)
-            context->m_device = device;
-        return context;
-    }
-    return make(DCKind::Window, device);
-}
-
 // A parked context is made fresh at once, so that nothing it held stays
 // selected; the stock objects it starts with live as long as the table
 // that parks it.
-bool DeviceContext::deleteKeepingWindow(HDC dc)
+bool DeviceContext::destroy(HDC dc)
 {
     const uint32_t value = HandleTable::valueOf(dc);
     DeviceContext* context = lookupDC(dc);
-    if (!context || context->m_kind != DCKind::Window || (kept.any() && kept.count == KeptWindowContexts::Room)
-        || !handles().park(value, Kind))
+    KeptContexts::List* list = context ? kept.of(context->m_kind) : nullptr;
+    if (!list || list->count == KeptContexts::Room || !handles().park(value, Kind))
         return handles().remove(value, Kind);
     context->releaseSelections(context->m_state);
-    context->m_state = freshState(DCKind::Window, context->m_stock);
-    context->m_saved.clear();
-    context->m_origin = {};
-    context->m_visible.clear();
-    kept.contexts[kept.count++] = context;
-    kept.atClear = handles().clearCount();
+    context->startAgain();
+    list->contexts[list->count++] = context;
     return true;
 }
 

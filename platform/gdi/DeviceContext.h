@@ -46,17 +46,15 @@ class DeviceContext final : public kernel::HandleObject {
 public:
     static constexpr HandleKind Kind = HandleKind::DC;
 
-    static HDC create(DCKind kind, std::shared_ptr<Device> device);
+    static HDC create(DCKind kind, const std::shared_ptr<Device>& device);
     // The same, handing back the context itself; null when none was made.
-    static DeviceContext* make(DCKind kind, std::shared_ptr<Device> device);
-    // Window contexts are opened and closed around nearly every paint, so
-    // a closed one is kept, made as fresh as a new one, and taken again by
-    // the next one made: to its caller it is a new context with a new
-    // handle, and while kept it is no live context at all.
-    static DeviceContext* makeWindow(const std::shared_ptr<Device>& device);
-    // DeleteDC, keeping the object of a window context; false for a stale
-    // or foreign handle.
-    static bool deleteKeepingWindow(HDC dc);
+    static DeviceContext* make(DCKind kind, const std::shared_ptr<Device>& device);
+    // DeleteDC: false for a stale or foreign handle. Screen and window
+    // contexts are made and deleted around nearly every paint, so one
+    // deleted is kept, made as fresh as a new one, and taken again by the
+    // next one made: to its caller that is a new context with a new handle,
+    // and while kept it is no live context at all.
+    static bool destroy(HDC dc);
     ~DeviceContext() override;
 
     // A context lives for a single stroke segment often; its memory is recycled.
@@ -129,9 +127,11 @@ public:
     bool restore(int level);
 
 private:
-    DeviceContext(DCKind kind, std::shared_ptr<Device> device, const InitialSelections& initial);
-    // What a new context of `kind` starts with.
-    static DCState freshState(DCKind kind, const InitialSelections& initial);
+    DeviceContext(DCKind kind, const std::shared_ptr<Device>& device, const InitialSelections& initial);
+    // The stock objects into the state, as a new context starts.
+    void selectStock();
+    // As fresh as a new context, its selections released.
+    void startAgain();
     // Puts the context into the handle table; null when it finds no room.
     static DeviceContext* enter(std::unique_ptr<DeviceContext> context);
     bool clipWithin(const IntRect& bounds) const;

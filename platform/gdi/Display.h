@@ -35,12 +35,9 @@ std::vector<IntRect> takeScreenDamage();
 
 // A device context whose logical origin is `origin` on the screen and
 // whose drawing is limited to `visible` (screen coordinates). The
-// windowing layer makes window and paint contexts from it; DeleteDC or
-// deleteWindowDC releases it.
+// windowing layer makes window and paint contexts from it; DeleteDC
+// releases it.
 HDC createWindowDC(POINT origin, Region visible);
-// DeleteDC for such a context, which keeps its object to make the next
-// one from; false for a stale or foreign handle.
-bool deleteWindowDC(HDC dc);
 // Moves or re-clips such a context, keeping its selected objects.
 bool setWindowDCGeometry(HDC dc, POINT origin, Region visible);
 

@@ -146,16 +146,11 @@ HDC createWindowDC(POINT origin, Region visible)
 {
     if (!hasDisplay())
         return nullptr;
-    DeviceContext* context = DeviceContext::makeWindow(DisplayDevice::uncounted());
+    DeviceContext* context = DeviceContext::make(DCKind::Window, DisplayDevice::uncounted());
     if (!context)
         return nullptr;
     context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
     return kernel::HandleTable::handleOf<HDC>(context->handle());
-}
-
-bool deleteWindowDC(HDC dc)
-{
-    return DeviceContext::deleteKeepingWindow(dc);
 }
 
 bool setWindowDCGeometry(HDC dc, POINT origin, Region visible)

@@ -99,7 +99,7 @@ bool WindowDCs::close(HDC dc)
     if (found == m_entries.rend())
         return false;
     m_entries.erase(std::next(found).base());
-    gdi::deleteWindowDC(dc);
+    DeleteDC(dc);
     return true;
 }
 
@@ -129,7 +129,7 @@ void WindowDCs::closeAllOf(const Window& window)
         auto owner = entry.window.lock();
         if (owner && owner.get() != &window)
             return false;
-        gdi::deleteWindowDC(entry.dc);
+        DeleteDC(entry.dc);
         return true;
     });
 }
