@@ -182,6 +182,13 @@ inline void recordCall(DeviceContext& context, const DeviceCall& call)
     if (context.kind() == DCKind::Printer)
         recordPrinterCall(context, call);
 }
+// The same for a call that names only its destination, whose record is
+// made only for a printer: the screen's calls would make it for nothing.
+inline void recordCall(DeviceContext& context, const char* name, int x, int y, int width, int height)
+{
+    if (context.kind() == DCKind::Printer)
+        recordPrinterCall(context, { name, { x, y, width, height } });
+}
 HBITMAP createBitmapOf(int width, int height, PixelFormat format);
 
 }
