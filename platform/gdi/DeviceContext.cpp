@@ -159,7 +159,7 @@ DeviceContext* DeviceContext::make(DCKind kind, const std::shared_ptr<Device>& d
         DeviceContext* context = list->contexts[--list->count];
         const uint32_t value = handles().reopen(context->m_handle, Kind);
         if (!value)
-            continue;
+            continue; // left to the table, which still owns it
         context->m_handle = value;
         if (context->m_device != device)
             context->m_device = device;

@@ -64,8 +64,8 @@ public:
     // leaves it, but the object stays, still owned by the table, until
     // reopen hands it out again under the slot's next generation. False,
     // with nothing changed, for a stale or foreign handle or a slot whose
-    // generations are used up. Window contexts are parked and reopened
-    // around every paint, so both are inline.
+    // generations are used up. Device contexts are parked and reopened
+    // around nearly every paint, so both are inline.
     bool park(uint32_t value, HandleKind kind)
     {
         if (!lookup(value, kind))
