@@ -320,7 +320,7 @@ Region DeviceContext::effectiveClip()
 bool DeviceContext::clipWithin(const IntRect& bounds) const
 {
     IntRect box = m_state.clip->bounds();
-    return box.isEmpty() || box.intersected(bounds) == box;
+    return box.isEmpty() || bounds.contains(box);
 }
 
 int DeviceContext::clipComplexity()
@@ -370,7 +370,7 @@ namespace {
     std::optional<Painter> painterWithin(Surface& target, const Region& clip)
     {
         const IntRect bounds = clip.bounds();
-        if (bounds.intersected(target.bounds()) == bounds)
+        if (target.bounds().contains(bounds))
             return std::optional<Painter>(std::in_place, target, clip, bounds);
         return std::optional<Painter>(std::in_place, target, clip);
     }
