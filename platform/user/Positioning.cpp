@@ -141,10 +141,13 @@ namespace {
         // insert-after window said.
         if (activating && window.isTopLevel())
             WindowTree::the().restack(window, HWND_TOP);
-        if (flags & SWP_SHOWWINDOW)
+        if (flags & SWP_SHOWWINDOW) {
             window.style |= WS_VISIBLE;
+            WindowTree::the().invalidateVisibleRegions();
+        }
         if (flags & SWP_HIDEWINDOW) {
             window.style &= ~WS_VISIBLE;
+            WindowTree::the().invalidateVisibleRegions();
             discardUpdates(window);
         }
     }
@@ -213,8 +216,11 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     bool wasActive = Activation::the().isActive(window);
     bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
         || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
-    window.rect = placement.rect;
-    window.client = placement.client;
+    if (window.rect != placement.rect || window.client != placement.client) {
+        window.rect = placement.rect;
+        window.client = placement.client;
+        tree.invalidateVisibleRegions();
+    }
     bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
         && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
     restackAndShow(window, insertAfter, flags, activating);
@@ -311,6 +317,7 @@ void minimize(Window& window, UINT extraFlags)
         window.restoreRect = window.rect;
     Activation::the().loseCaptureWithin(window);
     window.iconic = true;
+    WindowTree::the().invalidateVisibleRegions();
     window.iconSlot = window.isTopLevel() ? NonClient::freeIconSlot() : 0;
     gdi::IntRect slot = window.isTopLevel() ? NonClient::iconSlotRect(window.iconSlot)
                                             : gdi::IntRect { 0, 0, IconSlotWidth, IconSlotHeight };
@@ -335,6 +342,7 @@ void maximize(Window& window, UINT extraFlags)
         return;
     bool wasIconic = window.iconic;
     window.iconic = false;
+    WindowTree::the().invalidateVisibleRegions();
     window.iconSlot = -1;
     window.zoomed = true;
     place(window, target, extraFlags);
@@ -348,6 +356,7 @@ void restore(Window& window, UINT extraFlags)
         return;
     bool wasIconic = window.iconic;
     window.iconic = false;
+    WindowTree::the().invalidateVisibleRegions();
     window.iconSlot = -1;
     if (wasIconic && window.zoomed) {
         gdi::IntRect target = maximizedRect(window);

@@ -9,6 +9,7 @@ namespace user {
 void WindowTree::reset()
 {
     m_desktop.reset();
+    invalidateVisibleRegions();
 }
 
 gdi::IntRect WindowTree::screen() const
@@ -41,6 +42,7 @@ void WindowTree::link(const WindowPtr& window)
     } else {
         parent->children.push_back(window);
     }
+    invalidateVisibleRegions();
 }
 
 void WindowTree::unlink(Window& window)
@@ -49,6 +51,7 @@ void WindowTree::unlink(Window& window)
         return;
     auto& list = window.parent->children;
     std::erase_if(list, [&](const auto& entry) { return entry.get() == &window; });
+    invalidateVisibleRegions();
 }
 
 std::vector<Window*> WindowTree::ownedWindows(const Window& owner) const
@@ -87,14 +90,15 @@ void WindowTree::setTopmost(Window& window, bool topmost)
 namespace {
 
     // Moves the entry at `from` so that it ends at `to`, the others keeping
-    // their order.
-    void moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
+    // their order; false when it is there already.
+    bool moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
     {
         auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
         if (to < from)
             std::rotate(at(to), at(from), at(from + 1));
         else if (from < to)
             std::rotate(at(from), at(from + 1), at(to + 1));
+        return from != to;
     }
 
 }
@@ -134,15 +138,16 @@ void WindowTree::restack(Window& window, HWND insertAfter)
         }
         index = window.isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
     }
-    moveEntry(list, from, index);
+    if (moveEntry(list, from, index))
+        invalidateVisibleRegions();
 
     if (!topLevel)
         return;
     // An owned window never goes below its owner.
     if (Window* owner = windowFromHandle(window.owner); owner && owner->parent == parent) {
         size_t ownerIndex = owner->zIndex();
-        if (ownerIndex < index)
-            moveEntry(list, index, ownerIndex);
+        if (ownerIndex < index && moveEntry(list, index, ownerIndex))
+            invalidateVisibleRegions();
     }
     raiseOwnedAbove(window);
 }
@@ -178,6 +183,7 @@ void WindowTree::raiseOwnedAbove(Window& owner)
         list, [&](const auto& window) { return std::find(family.begin(), family.end(), window) != family.end(); });
     size_t index = owner.zIndex();
     list.insert(list.begin() + static_cast<long>(index), family.begin(), family.end());
+    invalidateVisibleRegions();
 }
 
 namespace {
@@ -217,8 +223,30 @@ namespace {
 
 // What of `start` (a part of the window's area on the screen) is left
 // once the window's ancestors, the siblings above them and, by
-// `clipping`, its children have taken what they hide.
+// `clipping`, its children have taken what they hide. A window with no
+// children to clip gives the same answer whatever the clipping, so its
+// asks share one kept region.
 gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
+{
+    bool clipChildren = !window.iconic && !window.children.empty()
+        && (clipping == ChildClipping::Always
+            || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN))));
+    for (const KeptRegion& kept : m_kept) {
+        if (kept.window == &window && kept.generation == m_generation && kept.start == start
+            && kept.clipChildren == clipChildren)
+            return kept.region;
+    }
+    KeptRegion& slot = m_kept[m_nextKept];
+    m_nextKept = (m_nextKept + 1) % KeptRegions;
+    slot.window = &window;
+    slot.generation = m_generation;
+    slot.start = start;
+    slot.clipChildren = clipChildren;
+    slot.region = cutToVisible(window, clipChildren, start);
+    return slot.region;
+}
+
+gdi::Region WindowTree::cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const
 {
     gdi::Region region(start);
     const gdi::IntRect& reach = start;
@@ -232,9 +260,7 @@ gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping cli
         if (region.isEmpty())
             return region;
     }
-    bool clipChildren = clipping == ChildClipping::Always
-        || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
-    if (clipChildren && !window.iconic)
+    if (clipChildren)
         subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), reach, region);
     return region;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/user/Window.h"
 
+#include <array>
 #include <functional>
 
 namespace user {
@@ -24,8 +25,17 @@ public:
     }
 
     Window* desktop() const { return m_desktop.get(); }
-    void setDesktop(WindowPtr desktop) { m_desktop = std::move(desktop); }
+    void setDesktop(WindowPtr desktop)
+    {
+        m_desktop = std::move(desktop);
+        invalidateVisibleRegions();
+    }
     void reset();
+
+    // Visible regions are kept while nothing they depend on changes; every
+    // writer of the tree, a window's rectangles, its clipping and visible
+    // style bits or its minimised state calls this after the change.
+    void invalidateVisibleRegions() { ++m_generation; }
 
     gdi::IntRect screen() const;
 
@@ -74,10 +84,27 @@ public:
 
 private:
     gdi::Region clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const;
+    gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
     void raiseOwnedAbove(Window& owner);
     size_t firstNormalIndex() const;
 
     WindowPtr m_desktop;
+
+    // The last few regions worked out, as asked within one generation:
+    // showing a window and hiding it again, or erasing a window and then
+    // painting it, ask the same twice with nothing changed between.
+    struct KeptRegion {
+        const Window* window = nullptr;
+        uint64_t generation = 0;
+        gdi::IntRect start;
+        bool clipChildren = false;
+        gdi::Region region;
+    };
+    static constexpr size_t KeptRegions = 4;
+    // Starts past the generation of the empty places.
+    uint64_t m_generation = 1;
+    mutable std::array<KeptRegion, KeptRegions> m_kept;
+    mutable size_t m_nextKept = 0;
 };
 
 }
