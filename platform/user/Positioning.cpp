@@ -174,7 +174,8 @@ namespace {
     {
         TouchedWindows touched;
         gdi::Region uncovered = before;
-        uncovered.subtract(after);
+        if (!after.isEmpty())
+            uncovered.subtract(after);
         exposeScreenArea(uncovered, touched);
         if (window.isShown()) {
             if (changed || !wasShown || (flags & SWP_FRAMECHANGED)) {

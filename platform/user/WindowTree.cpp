@@ -111,10 +111,9 @@ void WindowTree::restack(Window& window, HWND insertAfter)
     if (!parent)
         return;
     auto& list = parent->children;
-    auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &window; });
-    if (found == list.end())
+    const size_t from = window.zIndex();
+    if (from == list.size())
         return;
-    const size_t from = static_cast<size_t>(found - list.begin());
     // The index in the list without the window of the entry at `index`.
     auto without = [&](size_t index) { return index > from ? index - 1 : index; };
     const size_t others = list.size() - 1;
