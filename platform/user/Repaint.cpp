@@ -453,21 +453,21 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
         return;
     const gdi::IntRect areaBounds = screenArea.bounds();
     gdi::Region uncovered = screenArea;
-    gdi::IntRect uncoveredBounds = areaBounds;
     auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
     // Every top-level window lies on the desktop's client area, so their
-    // places on the screen come from one origin, worked out once.
+    // places on the screen come from one origin, worked out once; the
+    // windows apart from what is left are told in the desktop's client
+    // coordinates, without placing each on the screen.
     const POINT origin = desktop->clientOriginOnScreen();
+    gdi::IntRect near = areaBounds.translated(-origin.x, -origin.y);
     for (const auto& window : desktop->children) {
-        // Hidden windows, the most common to pass over, are told apart
-        // before their place is worked out.
-        if (!window->isVisibleFlag())
-            continue;
-        gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
         // Descendants lie within their top-level window: one apart from the
         // area has nothing in it to expose. What is left uncovered lies
         // within the area, so a window that meets it meets the area too.
-        if (!covers.overlaps(uncoveredBounds) || !window->isShown() || !uncovered.intersects(covers))
+        if (!window->isVisibleFlag() || !window->rect.overlaps(near))
+            continue;
+        gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
+        if (!window->isShown() || !uncovered.intersects(covers))
             continue;
         exposeInShown(*window, covers, screenArea, touched);
         if (!window->iconic) {
@@ -477,7 +477,7 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
         uncovered.subtract(covers);
         if (uncovered.isEmpty())
             return;
-        uncoveredBounds = uncovered.bounds();
+        near = uncovered.bounds().translated(-origin.x, -origin.y);
     }
     expose(*desktop);
 }
@@ -651,9 +651,17 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     ++state(window).paintCount;
     if (!paintPendingFrame(window))
         return nullptr;
-    gdi::Region region = state(window).update;
-    region.intersect(window.clientArea());
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &region);
+    // The update region mostly lies within the client area already, and
+    // is then painted as it stands, without a copy cut to the client.
+    const gdi::IntRect clientBox = window.clientArea();
+    const gdi::Region& update = state(window).update;
+    std::optional<gdi::Region> cut;
+    if (!within(update.bounds(), clientBox)) {
+        cut = update;
+        cut->intersect(clientBox);
+    }
+    const gdi::IntRect paintBox = cut ? cut->bounds() : update.bounds();
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, cut ? &*cut : &update);
     if (!dc)
         return nullptr;
     bool erase = state(window).eraseUnhandled;
@@ -667,7 +675,7 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     waiting.internalPaint = false;
     paint.hdc = dc;
     paint.fErase = erase ? TRUE : FALSE;
-    paint.rcPaint = region.bounds().toRect();
+    paint.rcPaint = paintBox.toRect();
     return dc;
 }
 
