@@ -225,7 +225,8 @@ namespace {
 // `clipping`, its children have taken what they hide. A window with no
 // children to clip gives the same answer whatever the clipping, so its
 // asks share one kept region.
-gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
+[[gnu::always_inline]] inline gdi::Region WindowTree::clippedToVisible(
+    const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
 {
     bool clipChildren = !window.iconic && !window.children.empty()
         && (clipping == ChildClipping::Always
@@ -241,11 +242,13 @@ gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping cli
     slot.generation = m_generation;
     slot.start = start;
     slot.clipChildren = clipChildren;
-    slot.region = cutToVisible(window, clipChildren, start);
-    return slot.region;
+    gdi::Region region = cutToVisible(window, clipChildren, start);
+    slot.region = region;
+    return region;
 }
 
-gdi::Region WindowTree::cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const
+[[gnu::noinline]] gdi::Region WindowTree::cutToVisible(
+    const Window& window, bool clipChildren, const gdi::IntRect& start) const
 {
     gdi::Region region(start);
     const gdi::IntRect& reach = start;

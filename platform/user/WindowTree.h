@@ -36,6 +36,8 @@ public:
     // writer of the tree, a window's rectangles, its clipping and visible
     // style bits or its minimised state calls this after the change.
     void invalidateVisibleRegions() { ++m_generation; }
+    // Counts the changes so far: a region kept is good while it stays.
+    uint64_t generation() const { return m_generation; }
 
     gdi::IntRect screen() const;
 
@@ -90,9 +92,11 @@ private:
 
     WindowPtr m_desktop;
 
-    // The last few regions worked out, as asked within one generation:
-    // showing a window and hiding it again, or erasing a window and then
-    // painting it, ask the same twice with nothing changed between.
+    // The last regions worked out, as asked within one generation: showing
+    // a window and hiding it again, or exposing a window, erasing it and
+    // painting it, ask the same again with nothing changed between. Two
+    // places serve an area exposed in one or two windows; every place
+    // costs each ask a look, so there are no more.
     struct KeptRegion {
         const Window* window = nullptr;
         uint64_t generation = 0;
@@ -100,7 +104,7 @@ private:
         bool clipChildren = false;
         gdi::Region region;
     };
-    static constexpr size_t KeptRegions = 4;
+    static constexpr size_t KeptRegions = 2;
     // Starts past the generation of the empty places.
     uint64_t m_generation = 1;
     mutable std::array<KeptRegion, KeptRegions> m_kept;

@@ -1,5 +1,6 @@
 // The visible regions the window tree keeps between asks: every kind of
-// change to what they depend on gives the next ask a fresh answer.
+// change to what they depend on counts as a change, and the next ask
+// gets a fresh answer.
 #include "UserTestSupport.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowTree.h"
@@ -78,7 +79,9 @@ TEST_F(VisibleRegions, EveryKindOfChangeGivesAFreshAnswer)
         s.above = create({ .x = 10, .y = 10, .width = 20, .height = 20 });
         const gdi::Region before = visibleOf(s.window, c.clipping);
         ASSERT_EQ(visibleOf(s.window, c.clipping), before);
+        const uint64_t generation = user::WindowTree::the().generation();
         c.change(s);
+        EXPECT_GT(user::WindowTree::the().generation(), generation);
         const gdi::Region after = visibleOf(s.window, c.clipping);
         EXPECT_EQ(after, freshVisibleOf(s.window, c.clipping));
         EXPECT_FALSE(after == before);
