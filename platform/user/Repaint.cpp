@@ -329,11 +329,9 @@ namespace {
     // WM_NCPAINT for what of the frame waits: wParam 1 for all of it,
     // else a region in screen coordinates. False when the window went
     // away meanwhile.
-    bool paintPendingFrame(Window& window)
+    [[gnu::noinline]] bool paintFrameNow(Window& window)
     {
         auto& paint = state(window);
-        if (paint.frame.isEmpty())
-            return !window.destroyed;
         gdi::Region due = std::move(paint.frame);
         paint.frame.clear();
         if (due == wholeFrame(window)) {
@@ -349,6 +347,14 @@ namespace {
         }
         DeleteObject(region);
         return !window.destroyed;
+    }
+
+    // Mostly no frame waits: that answer is inline, the drawing apart.
+    bool paintPendingFrame(Window& window)
+    {
+        if (state(window).frame.isEmpty())
+            return !window.destroyed;
+        return paintFrameNow(window);
     }
 
 }
