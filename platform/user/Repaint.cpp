@@ -424,7 +424,7 @@ namespace {
             if (within(own.bounds(), client)) {
                 addToUpdate(window, std::move(own), client);
                 noteWaiting(window);
-                touched.push_back(window.weak_from_this());
+                touched.push_back(window);
                 return;
             }
             gdi::Region inClient = own;
@@ -436,7 +436,7 @@ namespace {
         own.offset(-whole.left, -whole.top);
         paint.frame.unite(own);
         noteWaiting(window);
-        touched.push_back(window.weak_from_this());
+        touched.push_back(window);
     }
 
     void exposeIn(
@@ -502,7 +502,7 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         }
         paint.frame = wholeFrame(each);
         noteWaiting(each);
-        touched.push_back(each.weak_from_this());
+        touched.push_back(each);
     };
     WindowTree::walkTree(window, invalidate);
 }

@@ -24,10 +24,11 @@ public:
             std::destroy_n(m_inPlace.links, m_count);
     }
 
-    void push_back(WindowLink window)
+    // The link is made where it is kept.
+    void push_back(Window& window)
     {
         if (m_more.empty() && m_count < InPlace) {
-            new (&m_inPlace.links[m_count++]) WindowLink(std::move(window));
+            new (&m_inPlace.links[m_count++]) WindowLink(window.weak_from_this());
             return;
         }
         if (m_more.empty()) {
@@ -36,7 +37,7 @@ public:
                 m_more.push_back(std::move(each));
             std::destroy_n(m_inPlace.links, InPlace);
         }
-        m_more.push_back(std::move(window));
+        m_more.push_back(window.weak_from_this());
         ++m_count;
     }
 
