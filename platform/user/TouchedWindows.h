@@ -27,18 +27,11 @@ public:
     // The link is made where it is kept.
     void push_back(Window& window)
     {
-        if (m_more.empty() && m_count < InPlace) {
+        if (m_more.empty() && m_count < InPlace) [[likely]] {
             new (&m_inPlace.links[m_count++]) WindowLink(window.weak_from_this());
             return;
         }
-        if (m_more.empty()) {
-            m_more.reserve(2 * InPlace);
-            for (WindowLink& each : m_inPlace.links)
-                m_more.push_back(std::move(each));
-            std::destroy_n(m_inPlace.links, InPlace);
-        }
-        m_more.push_back(window.weak_from_this());
-        ++m_count;
+        pushMore(window);
     }
 
     size_t size() const { return m_count; }
@@ -49,6 +42,20 @@ public:
 
 private:
     static constexpr size_t InPlace = 4;
+
+    // Out of line, so that the common case stays small enough to inline.
+    [[gnu::noinline]] void pushMore(Window& window)
+    {
+        if (m_more.empty()) {
+            m_more.reserve(2 * InPlace);
+            for (WindowLink& each : m_inPlace.links)
+                m_more.push_back(std::move(each));
+            std::destroy_n(m_inPlace.links, InPlace);
+        }
+        m_more.push_back(window.weak_from_this());
+        ++m_count;
+    }
+
     // The first `m_count` places are made while the list lives here.
     union Places {
         Places() { }
