@@ -2,11 +2,23 @@
 // the window kept in memory until the call returns, whatever it does.
 #pragma once
 
+#include "platform/kernel/Module.h"
 #include "platform/user/Window.h"
 
 namespace user {
 
-LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+// Every message passes here, most of them several times on their way, so
+// it is inline.
+inline LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window.destroyed || !window.proc)
+        return 0;
+    WindowPtr keep = window.keptAlive();
+    WNDPROC proc = window.proc;
+    HWND handle = window.handle;
+    kernel::TaskScope scope(window.task);
+    return proc(handle, message, wParam, lParam);
+}
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // SendMessage to a window already in hand.
 LRESULT sendTo(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
