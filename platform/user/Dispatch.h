@@ -7,17 +7,22 @@
 
 namespace user {
 
-// Every message passes here, most of them several times on their way, so
-// it is inline.
-inline LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+// Calls the window's procedure for a caller that holds `kept`, a
+// reference to the window, across the call. Every message passes here,
+// most of them several times on their way, so it is inline.
+inline LRESULT callWindow(const WindowPtr& kept, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const Window& window = *kept;
     if (window.destroyed || !window.proc)
         return 0;
-    WindowPtr keep = window.keptAlive();
     WNDPROC proc = window.proc;
-    HWND handle = window.handle;
     kernel::TaskScope scope(window.task);
-    return proc(handle, message, wParam, lParam);
+    return proc(window.handle, message, wParam, lParam);
+}
+// The window is kept for the call by a reference taken here.
+inline LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return callWindow(window.keptAlive(), message, wParam, lParam);
 }
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // SendMessage to a window already in hand.

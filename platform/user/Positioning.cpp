@@ -201,7 +201,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
         return FALSE;
     flags = effectiveFlags(window, flags);
     WINDOWPOS position = requestedPosition(window, insertAfter, x, y, width, height, flags);
-    callWindow(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+    callWindow(keep, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
     if (window.destroyed)
         return FALSE;
     flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
@@ -239,7 +239,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     position.cx = static_cast<int16_t>(window.rect.right - window.rect.left);
     position.cy = static_cast<int16_t>(window.rect.bottom - window.rect.top);
     position.flags = flags & ~SWP_SYSTEMPLACEMENT;
-    callWindow(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    callWindow(keep, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
     return TRUE;
 }
 
@@ -380,7 +380,7 @@ BOOL showWindow(Window& window, int command)
     if (command == SW_HIDE) {
         if (!wasVisible)
             return FALSE;
-        callWindow(window, WM_SHOWWINDOW, FALSE, 0);
+        callWindow(keep, WM_SHOWWINDOW, FALSE, 0);
         if (!window.destroyed)
             setWindowPos(
                 window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -390,7 +390,7 @@ BOOL showWindow(Window& window, int command)
         || command == SW_SHOW || command == SW_RESTORE;
     UINT flags = activate ? 0 : SWP_NOACTIVATE;
     if (!wasVisible) {
-        callWindow(window, WM_SHOWWINDOW, TRUE, 0);
+        callWindow(keep, WM_SHOWWINDOW, TRUE, 0);
         if (window.destroyed)
             return FALSE;
         flags |= SWP_SHOWWINDOW;
