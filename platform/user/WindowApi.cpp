@@ -77,6 +77,7 @@ namespace {
     void finalizeDestroyed(Window& window)
     {
         window.destroyed = true;
+        WindowTree::the().invalidateVisibleRegions();
         window.windowClass.reset();
         WindowTree::the().unlink(window);
         WindowDCs::the().closeAllOf(window);

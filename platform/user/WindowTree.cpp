@@ -222,9 +222,11 @@ namespace {
 
 // What of `start` (a part of the window's area on the screen) is left
 // once the window's ancestors, the siblings above them and, by
-// `clipping`, its children have taken what they hide. A window with no
-// children to clip gives the same answer whatever the clipping, so its
-// asks share one kept region.
+// `clipping`, its children have taken what they hide; nothing when the
+// window is not shown. A window with no children to clip gives the same
+// answer whatever the clipping, so its asks share one kept region.
+// Regions are kept for shown windows only, and a window stays shown for
+// as long as the generation stays: a kept answer needs no test of that.
 [[gnu::always_inline]] inline gdi::Region WindowTree::clippedToVisible(
     const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
 {
@@ -236,6 +238,8 @@ namespace {
             && kept.clipChildren == clipChildren)
             return kept.region;
     }
+    if (!window.isShown())
+        return {};
     KeptRegion& slot = m_kept[m_nextKept];
     m_nextKept = (m_nextKept + 1) % KeptRegions;
     slot.window = &window;
@@ -267,9 +271,10 @@ namespace {
     return region;
 }
 
+// A hidden window, the most common to pass over, is told apart at once.
 gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
 {
-    if (!window.isShown())
+    if (!window.isVisibleFlag())
         return {};
     return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()));
 }
@@ -280,7 +285,7 @@ gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, Chi
 gdi::Region WindowTree::visibleRegionWithin(
     const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const
 {
-    if (!window.isShown() || limit.isEmpty())
+    if (!window.isVisibleFlag() || limit.isEmpty())
         return {};
     gdi::IntRect start = boundsOf(window, area).intersected(screen()).intersected(limit.bounds());
     if (start.isEmpty())

@@ -34,7 +34,8 @@ public:
 
     // Visible regions are kept while nothing they depend on changes; every
     // writer of the tree, a window's rectangles, its clipping and visible
-    // style bits or its minimised state calls this after the change.
+    // style bits, its minimised or destroyed state calls this after the
+    // change.
     void invalidateVisibleRegions() { ++m_generation; }
     // Counts the changes so far: a region kept is good while it stays.
     uint64_t generation() const { return m_generation; }

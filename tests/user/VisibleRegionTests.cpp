@@ -44,6 +44,7 @@ TEST_F(VisibleRegions, EveryKindOfChangeGivesAFreshAnswer)
         const char* name;
         std::function<void(const Scene&)> change;
         user::ChildClipping clipping = user::ChildClipping::ByStyle;
+        bool ofChild = false; // the region asked for is the child's
     };
     const std::vector<Case> cases = {
         { "a window above moves",
@@ -69,6 +70,11 @@ TEST_F(VisibleRegions, EveryKindOfChangeGivesAFreshAnswer)
             user::ChildClipping::Always },
         { "the window is minimised", [](const Scene& s) { ShowWindow(s.window, SW_SHOWMINNOACTIVE); },
             user::ChildClipping::Always },
+        { "the parent hides",
+            [](const Scene& s) { SetWindowPos(s.window, nullptr, 0, 0, 0, 0, Keep | SWP_HIDEWINDOW); },
+            user::ChildClipping::ByStyle, true },
+        { "the parent moves", [](const Scene& s) { SetWindowPos(s.window, nullptr, 3, 3, 0, 0, Keep & ~SWP_NOMOVE); },
+            user::ChildClipping::ByStyle, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,13 +83,14 @@ TEST_F(VisibleRegions, EveryKindOfChangeGivesAFreshAnswer)
         s.child
             = create({ .x = 2, .y = 2, .width = 6, .height = 6, .style = WS_CHILD | WS_VISIBLE, .parent = s.window });
         s.above = create({ .x = 10, .y = 10, .width = 20, .height = 20 });
-        const gdi::Region before = visibleOf(s.window, c.clipping);
-        ASSERT_EQ(visibleOf(s.window, c.clipping), before);
+        const HWND asked = c.ofChild ? s.child : s.window;
+        const gdi::Region before = visibleOf(asked, c.clipping);
+        ASSERT_EQ(visibleOf(asked, c.clipping), before);
         const uint64_t generation = user::WindowTree::the().generation();
         c.change(s);
         EXPECT_GT(user::WindowTree::the().generation(), generation);
-        const gdi::Region after = visibleOf(s.window, c.clipping);
-        EXPECT_EQ(after, freshVisibleOf(s.window, c.clipping));
+        const gdi::Region after = visibleOf(asked, c.clipping);
+        EXPECT_EQ(after, freshVisibleOf(asked, c.clipping));
         EXPECT_FALSE(after == before);
         for (HWND window : { s.above, s.window })
             DestroyWindow(window);
