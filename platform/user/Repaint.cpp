@@ -94,12 +94,17 @@ namespace {
     // its answer without walking the tree.
     std::vector<WaitingWindow> waitingWindows;
 
-    void noteWaiting(Window& window)
+    [[gnu::noinline]] void listWaiting(Window& window)
     {
-        if (state(window).listedAsWaiting)
-            return;
         state(window).listedAsWaiting = true;
         waitingWindows.push_back({ &window, window.weak_from_this() });
+    }
+
+    // Mostly the window is listed already: that answer is inline.
+    void noteWaiting(Window& window)
+    {
+        if (!state(window).listedAsWaiting)
+            listWaiting(window);
     }
 
     // A painted window mostly waits for nothing more: it leaves the list
