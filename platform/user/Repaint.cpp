@@ -326,7 +326,7 @@ namespace {
             collectAffected(*child, flags, out);
     }
 
-    LRESULT sendErase(Window& window, HDC dc)
+    LRESULT sendErase(const WindowPtr& window, HDC dc)
     {
         return callWindow(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     }
@@ -382,7 +382,7 @@ void repaintNow(const std::vector<WindowPtr>& windows, UINT flags)
         if (flags & RDW_UPDATENOW)
             paintNow(*each);
         else if (flags & RDW_ERASENOW)
-            eraseNow(*each);
+            eraseNow(each);
     }
 }
 
@@ -516,7 +516,7 @@ void eraseTouched(const TouchedWindows& touched)
 {
     if (touched.size() == 1) {
         if (auto window = touched.front().lock(); window && !window->destroyed)
-            eraseNow(*window);
+            eraseNow(window);
         return;
     }
     std::vector<WindowPtr> windows;
@@ -528,12 +528,13 @@ void eraseTouched(const TouchedWindows& touched)
     // Parents before children and the upper windows first, as they paint.
     for (const auto& window : inPaintOrder(std::move(windows))) {
         if (!window->destroyed)
-            eraseNow(*window);
+            eraseNow(window);
     }
 }
 
-void eraseNow(Window& window)
+void eraseNow(const WindowPtr& kept)
 {
+    Window& window = *kept;
     if (!window.isShown())
         return;
     if (!paintPendingFrame(window))
@@ -547,7 +548,7 @@ void eraseNow(Window& window)
     HDC dc = WindowDCs::the().open(window, DCArea::Paint, &paint.update);
     if (!dc)
         return;
-    bool unhandled = sendErase(window, dc) == 0;
+    bool unhandled = sendErase(kept, dc) == 0;
     WindowDCs::the().close(dc);
     state(window).eraseUnhandled = unhandled;
 }
@@ -612,7 +613,7 @@ namespace {
         // starts again, since drawing may have changed the windows.
         for (const auto& icon : icons) {
             if (!icon->destroyed)
-                eraseNow(*icon);
+                eraseNow(icon);
         }
         return windowNeedingPaint(filter);
     }
@@ -652,7 +653,7 @@ bool updateBounds(Window& window, gdi::IntRect& bounds, EraseNow erase)
     if (update.isEmpty())
         return false;
     if (erase == EraseNow::Yes && state(window).erasePending)
-        eraseNow(window);
+        eraseNow(window.keptAlive());
     return true;
 }
 
@@ -678,7 +679,7 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     bool erase = state(window).eraseUnhandled;
     if (state(window).erasePending) {
         state(window).erasePending = false;
-        erase = sendErase(window, dc) == 0;
+        erase = sendErase(window.keptAlive(), dc) == 0;
     }
     auto& waiting = state(window);
     waiting.eraseUnhandled = false;
