@@ -79,9 +79,7 @@ HDC GetWindowDC(HWND handle)
 int ReleaseDC(HWND handle, HDC dc)
 {
     Window* window = windowOrDesktop(handle);
-    if (!window || !WindowDCs::the().isOpenFor(dc, *window))
-        return 0;
-    return WindowDCs::the().close(dc) ? 1 : 0;
+    return window && WindowDCs::the().closeFor(dc, *window) ? 1 : 0;
 }
 
 void InvalidateRect(HWND handle, LPCRECT rect, BOOL erase)

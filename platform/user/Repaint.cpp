@@ -693,8 +693,8 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
 
 void endPaint(Window& window, const PAINTSTRUCT& paint)
 {
-    if (paint.hdc && WindowDCs::the().isOpenFor(paint.hdc, window))
-        WindowDCs::the().close(paint.hdc);
+    if (paint.hdc)
+        WindowDCs::the().closeFor(paint.hdc, window);
 }
 
 }

@@ -98,18 +98,27 @@ bool WindowDCs::close(HDC dc)
     auto found = std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) { return entry.dc == dc; });
     if (found == m_entries.rend())
         return false;
-    m_entries.erase(std::next(found).base());
-    DeleteDC(dc);
+    closeEntry(std::next(found).base());
     return true;
 }
 
-bool WindowDCs::isOpenFor(HDC dc, const Window& window) const
+bool WindowDCs::closeFor(HDC dc, const Window& window)
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-        [&](const Entry& entry) { return entry.dc == dc && entry.window.lock().get() == &window; });
+    auto found = std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const Entry& entry) { return entry.dc == dc; });
+    if (found == m_entries.rend() || found->window.lock().get() != &window)
+        return false;
+    closeEntry(std::next(found).base());
+    return true;
 }
 
-void WindowDCs::refreshAll()
+void WindowDCs::closeEntry(std::vector<Entry>::iterator entry)
+{
+    HDC dc = entry->dc;
+    m_entries.erase(entry);
+    DeleteDC(dc);
+}
+
+void WindowDCs::refreshOpen()
 {
     std::erase_if(m_entries, [](Entry& entry) {
         POINT origin {};

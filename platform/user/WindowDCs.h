@@ -30,8 +30,14 @@ public:
     // Whole or Frame context (window coordinates).
     HDC open(Window& window, DCArea area, const gdi::Region* paintRegion = nullptr);
     bool close(HDC dc);
-    bool isOpenFor(HDC dc, const Window& window) const;
-    void refreshAll();
+    // Closes `dc` if it is open for `window`: EndPaint's one search.
+    bool closeFor(HDC dc, const Window& window);
+    // Asked on every move of a window, mostly with no context open.
+    void refreshAll()
+    {
+        if (!m_entries.empty())
+            refreshOpen();
+    }
     void closeAllOf(const Window& window);
     void closeAll();
 
@@ -53,6 +59,8 @@ private:
     static bool geometry(Entry& entry, POINT& origin, gdi::Region& visible);
     // `limit` is on the screen.
     static gdi::Region visibleRegion(const Window& window, DCArea area, const gdi::Region* limit);
+    void refreshOpen();
+    void closeEntry(std::vector<Entry>::iterator entry);
 
     std::vector<Entry> m_entries;
 };
