@@ -416,9 +416,8 @@ Paint DeviceContext::penPaint()
     return penPaint(pen());
 }
 
-uint32_t DeviceContext::solidNative(COLORREF color)
+uint32_t DeviceContext::solidNative(COLORREF color, PixelFormat target)
 {
-    const PixelFormat target = format();
     // A plain colour on a display without a palette needs no palette lookup.
     if ((color >> 24) == 0 && !isIndexed(target))
         return directNativeOf(target, color);
@@ -427,7 +426,7 @@ uint32_t DeviceContext::solidNative(COLORREF color)
 
 Paint DeviceContext::penPaint(const Pen* selected)
 {
-    return Paint::solid(solidNative(selected ? selected->logPen.lopnColor : 0));
+    return Paint::solid(solidNative(selected ? selected->logPen.lopnColor : 0, format()));
 }
 
 std::optional<Paint> DeviceContext::brushPaint()

@@ -119,7 +119,9 @@ public:
     Paint penPaint(const Pen* selected);
     std::optional<Paint> brushPaint();
     std::optional<Paint> brushPaint(const Brush& brush);
-    Paint solidPaint(COLORREF color) { return Paint::solid(solidNative(color)); }
+    Paint solidPaint(COLORREF color) { return Paint::solid(solidNative(color, format())); }
+    // The same for `target`, the surface this context draws on, when the caller holds it already.
+    Paint solidPaint(COLORREF color, const Surface& target) { return Paint::solid(solidNative(color, target.format())); }
 
     HGDIOBJ select(HGDIOBJ object);
     HPALETTE selectPalette(HPALETTE palette);
@@ -143,7 +145,7 @@ private:
             || value == m_stock.bitmap;
     }
     // The native value of a solid colour on the current surface.
-    uint32_t solidNative(COLORREF color);
+    uint32_t solidNative(COLORREF color, PixelFormat target);
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
     // Most contexts end holding what they started with: nothing to count.
     bool holdsOnlyInitial(const DCState& state) const

@@ -199,9 +199,15 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 
 namespace {
 
-// A pattern fill with `brush`, or with the context's selected brush when
-// there is none.
-BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height, DWORD rop)
+// The brush of a pattern fill: a brush object, the context's selected
+// brush when there is none, or a solid colour made for this fill alone.
+struct FillBrush {
+    const Brush* brush = nullptr;
+    bool isColor = false;
+    COLORREF color = 0;
+};
+
+BOOL patternBlt(HDC dc, const FillBrush& fill, int x, int y, int width, int height, DWORD rop)
 {
     DeviceContext* context = lookupDC(dc);
     const uint8_t index = rop3Index(rop);
@@ -217,13 +223,17 @@ BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height,
         painter->fillRect(area, Paint::solid(0), rop2);
         return TRUE;
     }
-    if (!brush)
-        brush = context->brush();
+    // Nearly every fill is of a solid colour, whose paint is one value
+    // for the surface the painter already holds.
+    if (fill.isColor) {
+        painter->fillRect(area, context->solidPaint(fill.color, painter->surface()), rop2);
+        return TRUE;
+    }
+    const Brush* brush = fill.brush ? fill.brush : context->brush();
     if (!brush)
         return TRUE;
-    // Nearly every fill is of a solid brush, whose paint is one value.
     if (brush->logBrush.lbStyle == BS_SOLID) {
-        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor), rop2);
+        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor, painter->surface()), rop2);
         return TRUE;
     }
     if (const std::optional<Paint> pattern = context->brushPaint(*brush))
@@ -235,7 +245,7 @@ BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height,
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
 {
-    return patternBlt(dc, nullptr, x, y, width, height, rop);
+    return patternBlt(dc, {}, x, y, width, height, rop);
 }
 
 gdi::BrushFill gdi::patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int width, int height, DWORD rop)
@@ -243,13 +253,12 @@ gdi::BrushFill gdi::patBltWithBrush(HDC dc, HBRUSH brush, int x, int y, int widt
     const Brush* object = lookup<Brush>(brush);
     if (!object)
         return BrushFill::NotABrush;
-    return patternBlt(dc, object, x, y, width, height, rop) ? BrushFill::Filled : BrushFill::Failed;
+    return patternBlt(dc, { object }, x, y, width, height, rop) ? BrushFill::Filled : BrushFill::Failed;
 }
 
 bool gdi::patBltWithColor(HDC dc, COLORREF color, int x, int y, int width, int height, DWORD rop)
 {
-    const Brush solid(LOGBRUSH { BS_SOLID, color, 0 });
-    return patternBlt(dc, &solid, x, y, width, height, rop);
+    return patternBlt(dc, { nullptr, true, color }, x, y, width, height, rop);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
