@@ -367,7 +367,7 @@ namespace {
     // always is, is borrowed as it stands; any other is cut to the surface.
     // Each painter is made where it is returned: an empty optional made
     // first and filled later costs the clearing of all its room.
-    std::optional<Painter> painterWithin(Surface& target, const Region& clip)
+    [[gnu::always_inline]] inline std::optional<Painter> painterWithin(Surface& target, const Region& clip)
     {
         const IntRect bounds = clip.bounds();
         if (target.bounds().contains(bounds))

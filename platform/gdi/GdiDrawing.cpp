@@ -207,7 +207,9 @@ struct FillBrush {
     COLORREF color = 0;
 };
 
-BOOL patternBlt(HDC dc, const FillBrush& fill, int x, int y, int width, int height, DWORD rop)
+// Inline in each of its few callers: a window's background fill comes
+// here for every erase, and the calls in between cost as much as the work.
+[[gnu::always_inline]] inline BOOL patternBlt(HDC dc, const FillBrush& fill, int x, int y, int width, int height, DWORD rop)
 {
     DeviceContext* context = lookupDC(dc);
     const uint8_t index = rop3Index(rop);

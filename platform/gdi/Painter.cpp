@@ -169,12 +169,6 @@ Painter::Painter(Painter&& other) noexcept
         ownClip();
 }
 
-Painter::~Painter()
-{
-    if (m_surface && m_damageLeft < m_damageRight)
-        m_surface->addDamage({ m_damageLeft, m_damageTop, m_damageRight, m_damageBottom });
-}
-
 template<class Unit> void Painter::spanRop2(int y, int left, int right, const Paint& paint, int rop2)
 {
     Unit* row = m_surface->row<Unit>(y);

@@ -109,7 +109,13 @@ public:
         , m_clipBounds(bounds)
     {
     }
-    ~Painter();
+    // The damage of the painter's drawing reaches the surface as one
+    // rectangle; inline, as a painter is made for every call that draws.
+    ~Painter()
+    {
+        if (m_surface && m_damageLeft < m_damageRight)
+            m_surface->addDamage({ m_damageLeft, m_damageTop, m_damageRight, m_damageBottom });
+    }
     Painter(Painter&& other) noexcept;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
