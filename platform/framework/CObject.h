@@ -18,6 +18,8 @@ public:
     // The class when it takes its window messages through CWnd's own
     // WindowProc and OnWndMsg (afx::typeWithFrameworkDispatch), else NULL.
     const std::type_info* m_pFrameworkDispatchType = nullptr;
+    // The same, when it also keeps CWnd's DefWindowProc.
+    const std::type_info* m_pPlainDefaultType = nullptr;
 
     // A new default object of the class, or NULL when the class cannot be
     // created dynamically.
@@ -38,7 +40,8 @@ public:                                                                         
 
 #define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                       \
     CRuntimeClass class_name::class##class_name = { #class_name, static_cast<int>(sizeof(class_name)), wSchema,        \
-        pfnNew, RUNTIME_CLASS(base_class_name), afx::typeWithFrameworkDispatch<class_name>() };                        \
+        pfnNew, RUNTIME_CLASS(base_class_name), afx::typeWithFrameworkDispatch<class_name>(),                          \
+        afx::typeWithPlainDefault<class_name>() };                                                                     \
     CRuntimeClass* class_name::GetRuntimeClass() const                                                                 \
     {                                                                                                                  \
         return RUNTIME_CLASS(class_name);                                                                              \

@@ -302,7 +302,9 @@ void CWnd::learnDispatch() const
     const CRuntimeClass* runtimeClass = GetRuntimeClass();
     bool framework = map
         && (map->pFrameworkDispatchType == type || (runtimeClass && runtimeClass->m_pFrameworkDispatchType == type));
-    m_dispatch = { type, map, framework };
+    bool plainDefault = map
+        && (map->pPlainDefaultType == type || (runtimeClass && runtimeClass->m_pPlainDefaultType == type));
+    m_dispatch = { type, map, framework, plainDefault };
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -330,15 +332,36 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
     return result;
 }
 
+[[gnu::noinline]] LRESULT CWnd::callWndProcHandling(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+{
+    // GetMessageTime read inline from the queue: this runs for every
+    // handled message, and a call here would cost more than the read.
+    const MSG msg { hWnd, message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
+    Handling handling(state, msg);
+    return wnd->dispatchMessage(message, wParam, lParam);
+}
+
+[[gnu::noinline]] LRESULT CWnd::callWndProcLearning(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+{
+    wnd->learnDispatch();
+    return afx::callWndProc(hWnd, message, wParam, lParam, state, wnd);
+}
+
+// Every call it makes is its last step, so that the way of most messages
+// keeps nothing on the stack.
 LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
     if (message == WM_NCDESTROY) [[unlikely]]
         return CWnd::callWndProcOfNcDestroy(state, wnd, hWnd, wParam, lParam);
-    // GetMessageTime read inline from the queue: this runs for every
-    // message, and a call here would cost more than the read.
-    const MSG msg { hWnd, message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
-    Handling handling(state, msg);
-    return wnd->dispatchMessage(message, wParam, lParam);
+    if (!wnd->knowsDispatch()) [[unlikely]]
+        return CWnd::callWndProcLearning(hWnd, message, wParam, lParam, state, wnd);
+    // No handler runs for such a message, so none is current or counted
+    // while the default handling runs.
+    if (wnd->goesStraightToDefault(message))
+        return wnd->plainDefWindowProc(message, wParam, lParam);
+    return CWnd::callWndProcHandling(hWnd, message, wParam, lParam, state, wnd);
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage()
@@ -963,9 +986,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pfnSuper)
-        return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    return plainDefWindowProc(message, wParam, lParam);
 }
 
 void CWnd::PostNcDestroy()

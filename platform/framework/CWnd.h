@@ -244,24 +244,42 @@ private:
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
     // The message map of the object's class, which every message asks
-    // for, and whether that class dispatches as CWnd does (it overrides
+    // for, whether that class dispatches as CWnd does (it overrides
     // neither WindowProc nor OnWndMsg, as its message map or its run-time
-    // class record notes). A class's map is one static table, so this
-    // holds while the object's class is the one remembered; an object
-    // changes class only while it is constructed or destroyed, and is then
-    // asked again.
+    // class record notes), and whether it also keeps CWnd's DefWindowProc.
+    // A class's map is one static table, so this holds while the object's
+    // class is the one remembered; an object changes class only while it
+    // is constructed or destroyed, and is then asked again.
     struct Dispatch {
         const std::type_info* type = nullptr;
         const AFX_MSGMAP* map = nullptr;
         bool framework = false;
+        bool plainDefault = false;
     };
     const Dispatch& dispatch() const
     {
-        if (m_dispatch.type != &typeid(*this))
+        if (!knowsDispatch())
             learnDispatch();
         return m_dispatch;
     }
+    bool knowsDispatch() const { return m_dispatch.type == &typeid(*this); }
     void learnDispatch() const;
+    // Whether a message runs no code of the object's class, once its
+    // dispatch is known: no entry of its map answers it, nor the
+    // framework, and the class keeps CWnd's DefWindowProc. Most messages a
+    // window gets go so.
+    bool goesStraightToDefault(UINT message) const
+    {
+        return m_dispatch.plainDefault
+            && m_dispatch.map->windowMessages.routeOf(message) == afx::WindowMessageIndex::ToDefault;
+    }
+    // CWnd's own DefWindowProc, called without its virtual call.
+    LRESULT plainDefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (m_pfnSuper)
+            return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    }
     // What callWndProc does with a message. For a class that dispatches
     // as CWnd does, it takes the message the way CWnd's WindowProc and
     // OnWndMsg would: to DefWindowProc when no entry of the map, nor the
@@ -293,6 +311,13 @@ private:
     // callWndProc for WM_NCDESTROY, apart so that the way of every other
     // message keeps nothing for after its handler.
     static LRESULT callWndProcOfNcDestroy(AfxTaskState& state, CWnd* wnd, HWND hWnd, WPARAM wParam, LPARAM lParam);
+    // callWndProc for an object whose dispatch is not known yet.
+    static LRESULT callWndProcLearning(
+        HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
+    // callWndProc for a message that may run the object's handlers: the
+    // message is current, and a handler counted as running, meanwhile.
+    static LRESULT callWndProcHandling(
+        HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
     mutable Dispatch m_dispatch;
     uint32_t m_nMapTask = 0; // the task whose handle map holds this object
     bool m_bAttached = false;

@@ -111,6 +111,8 @@ struct AFX_MSGMAP {
     // The map's class when it takes its messages through CWnd's own
     // WindowProc and OnWndMsg, NULL otherwise.
     const std::type_info* pFrameworkDispatchType = nullptr;
+    // The same, when it also keeps CWnd's DefWindowProc.
+    const std::type_info* pPlainDefaultType = nullptr;
 };
 
 // Unpacking of message parameters, shared by every map entry.
@@ -155,7 +157,7 @@ private:
     ;                                                                                                                  \
     static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0],                      \
         afx::WindowMessageIndex(&TheBaseClass::GetThisMessageMap, &_messageEntries[0]),                                \
-        afx::typeWithFrameworkDispatch<ThisClass>() };                                                                 \
+        afx::typeWithFrameworkDispatch<ThisClass>(), afx::typeWithPlainDefault<ThisClass>() };                         \
     return &messageMap;                                                                                                \
     }
 

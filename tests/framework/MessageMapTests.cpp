@@ -290,6 +290,12 @@ TEST_F(MessageMapTest, OverridesOnTheWayToTheDefaultSeeEveryMessage)
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CDerivedWnd>(), &typeid(CDerivedWnd));
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CDynamicWindowProcWnd>(), nullptr);
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CMapApp>(), nullptr);
+    // Only those that keep CWnd's DefWindowProc too pass what their map
+    // does not answer straight to the default handling.
+    EXPECT_EQ(afx::typeWithPlainDefault<CFrameWnd>(), &typeid(CFrameWnd));
+    EXPECT_EQ(afx::typeWithPlainDefault<CDefWindowProcWnd>(), nullptr);
+    EXPECT_EQ(afx::typeWithPlainDefault<CDialog>(), nullptr);
+    EXPECT_EQ(afx::typeWithPlainDefault<CDynamicWindowProcWnd>(), nullptr);
 }
 
 // What a window object's class does with messages is asked again once
