@@ -39,9 +39,9 @@ public:                                                                         
     static CObject* PASCAL CreateObject();
 
 #define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                       \
-    CRuntimeClass class_name::class##class_name = { #class_name, static_cast<int>(sizeof(class_name)), wSchema,        \
-        pfnNew, RUNTIME_CLASS(base_class_name), afx::typeWithFrameworkDispatch<class_name>(),                          \
-        afx::typeWithPlainDefault<class_name>() };                                                                     \
+    CRuntimeClass class_name::class##class_name                                                                        \
+        = { #class_name, static_cast<int>(sizeof(class_name)), wSchema, pfnNew, RUNTIME_CLASS(base_class_name),        \
+              afx::typeWithFrameworkDispatch<class_name>(), afx::typeWithPlainDefault<class_name>() };                 \
     CRuntimeClass* class_name::GetRuntimeClass() const                                                                 \
     {                                                                                                                  \
         return RUNTIME_CLASS(class_name);                                                                              \

@@ -248,267 +248,267 @@ void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
 
 namespace {
 
-// What the system does with a message by default, one function a message
-// that has any: most messages that reach here have none and end before
-// their window is even looked up. Some defaults work on the window alone;
-// the rest send or post other messages, so that the window may be
-// destroyed before they are done, and only those keep it alive meanwhile.
-using DefaultHandler = LRESULT (*)(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
-using WindowDefault = LRESULT (*)(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+    // What the system does with a message by default, one function a message
+    // that has any: most messages that reach here have none and end before
+    // their window is even looked up. Some defaults work on the window alone;
+    // the rest send or post other messages, so that the window may be
+    // destroyed before they are done, and only those keep it alive meanwhile.
+    using DefaultHandler = LRESULT (*)(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    using WindowDefault = LRESULT (*)(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// A default that works on its window alone.
-template<WindowDefault handling> LRESULT onWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Window* window = windowFromHandle(handle);
-    return window ? handling(*window, message, wParam, lParam) : 0;
-}
+    // A default that works on its window alone.
+    template<WindowDefault handling> LRESULT onWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        Window* window = windowFromHandle(handle);
+        return window ? handling(*window, message, wParam, lParam) : 0;
+    }
 
-// A default that sends other messages.
-template<WindowDefault handling> LRESULT onKeptWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Window* window = windowFromHandle(handle);
-    if (!window)
+    // A default that sends other messages.
+    template<WindowDefault handling> LRESULT onKeptWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        Window* window = windowFromHandle(handle);
+        if (!window)
+            return 0;
+        WindowPtr keep = window->keptAlive();
+        return handling(*window, message, wParam, lParam);
+    }
+
+    LRESULT onNcCreate(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
+            window.text = create->lpszName;
+        return TRUE;
+    }
+
+    LRESULT onNcCalcSize(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        if (wParam) {
+            auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            params->rgrc[0]
+                = NonClient::clientFor(window.style, window.exStyle, gdi::IntRect::fromRect(params->rgrc[0])).toRect();
+        } else if (auto* rect = reinterpret_cast<RECT*>(lParam)) {
+            *rect = NonClient::clientFor(window.style, window.exStyle, gdi::IntRect::fromRect(*rect)).toRect();
+        }
         return 0;
-    WindowPtr keep = window->keptAlive();
-    return handling(*window, message, wParam, lParam);
-}
-
-LRESULT onNcCreate(Window& window, UINT, WPARAM, LPARAM lParam)
-{
-    auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
-        window.text = create->lpszName;
-    return TRUE;
-}
-
-LRESULT onNcCalcSize(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    if (wParam) {
-        auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-        params->rgrc[0]
-            = NonClient::clientFor(window.style, window.exStyle, gdi::IntRect::fromRect(params->rgrc[0])).toRect();
-    } else if (auto* rect = reinterpret_cast<RECT*>(lParam)) {
-        *rect = NonClient::clientFor(window.style, window.exStyle, gdi::IntRect::fromRect(*rect)).toRect();
     }
-    return 0;
-}
 
-LRESULT onNcHitTest(Window& window, UINT, WPARAM, LPARAM lParam)
-{
-    return NonClient::hitTest(window, MAKEPOINT(lParam));
-}
-
-LRESULT onNcPaint(Window& window, UINT, WPARAM wParam, LPARAM)
-{
-    NonClient::paintFromMessage(window, wParam);
-    return 0;
-}
-
-LRESULT onNcActivate(Window& window, UINT, WPARAM wParam, LPARAM)
-{
-    NonClient::paint(window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
-    return TRUE;
-}
-
-LRESULT onEraseBkgnd(Window& window, UINT, WPARAM wParam, LPARAM)
-{
-    return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
-}
-
-LRESULT onGetText(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    return copyText(window.text, wParam, lParam);
-}
-
-LRESULT onGetTextLength(Window& window, UINT, WPARAM, LPARAM)
-{
-    return static_cast<LRESULT>(window.text.size());
-}
-
-LRESULT onSetText(Window& window, UINT, WPARAM, LPARAM lParam)
-{
-    auto* text = reinterpret_cast<LPCSTR>(lParam);
-    window.text = text ? text : "";
-    if (window.iconic || (window.style & WS_CAPTION) == WS_CAPTION)
-        NonClient::paint(window);
-    return TRUE;
-}
-
-LRESULT onCtlColor(Window&, UINT message, WPARAM wParam, LPARAM)
-{
-    return onControlColor(message, reinterpret_cast<HDC>(wParam));
-}
-
-LRESULT onPaint(Window& window, UINT, WPARAM, LPARAM)
-{
-    PAINTSTRUCT paint;
-    BeginPaint(window.handle, &paint);
-    EndPaint(window.handle, &paint);
-    return 0;
-}
-
-LRESULT onSetCursorMessage(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    return onSetCursor(window, wParam, lParam);
-}
-
-LRESULT onMouseActivate(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    if (window.isChild()) {
-        LRESULT answer = SendMessage(window.parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
-        if (answer)
-            return answer;
+    LRESULT onNcHitTest(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        return NonClient::hitTest(window, MAKEPOINT(lParam));
     }
-    return MA_ACTIVATE;
-}
 
-LRESULT onNcLButtonDown(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    onLeftPressInFrame(window, static_cast<int>(wParam), lParam);
-    return 0;
-}
+    LRESULT onNcPaint(Window& window, UINT, WPARAM wParam, LPARAM)
+    {
+        NonClient::paintFromMessage(window, wParam);
+        return 0;
+    }
 
-LRESULT onNcLButtonDblClk(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    HWND handle = window.handle;
-    if (wParam == HTCAPTION) {
-        if (window.iconic)
-            SendMessage(handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
-        else if (window.style & WS_MAXIMIZEBOX)
-            SendMessage(handle, WM_SYSCOMMAND, window.zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
-    } else if (wParam == HTSYSMENU) {
-        SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
-    } else {
+    LRESULT onNcActivate(Window& window, UINT, WPARAM wParam, LPARAM)
+    {
+        NonClient::paint(window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
+        return TRUE;
+    }
+
+    LRESULT onEraseBkgnd(Window& window, UINT, WPARAM wParam, LPARAM)
+    {
+        return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
+    }
+
+    LRESULT onGetText(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        return copyText(window.text, wParam, lParam);
+    }
+
+    LRESULT onGetTextLength(Window& window, UINT, WPARAM, LPARAM)
+    {
+        return static_cast<LRESULT>(window.text.size());
+    }
+
+    LRESULT onSetText(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        auto* text = reinterpret_cast<LPCSTR>(lParam);
+        window.text = text ? text : "";
+        if (window.iconic || (window.style & WS_CAPTION) == WS_CAPTION)
+            NonClient::paint(window);
+        return TRUE;
+    }
+
+    LRESULT onCtlColor(Window&, UINT message, WPARAM wParam, LPARAM)
+    {
+        return onControlColor(message, reinterpret_cast<HDC>(wParam));
+    }
+
+    LRESULT onPaint(Window& window, UINT, WPARAM, LPARAM)
+    {
+        PAINTSTRUCT paint;
+        BeginPaint(window.handle, &paint);
+        EndPaint(window.handle, &paint);
+        return 0;
+    }
+
+    LRESULT onSetCursorMessage(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        return onSetCursor(window, wParam, lParam);
+    }
+
+    LRESULT onMouseActivate(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        if (window.isChild()) {
+            LRESULT answer = SendMessage(window.parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+            if (answer)
+                return answer;
+        }
+        return MA_ACTIVATE;
+    }
+
+    LRESULT onNcLButtonDown(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
         onLeftPressInFrame(window, static_cast<int>(wParam), lParam);
-    }
-    return 0;
-}
-
-LRESULT onSysCommand(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    return onSystemCommand(window, wParam, lParam);
-}
-
-LRESULT onClose(Window& window, UINT, WPARAM, LPARAM)
-{
-    DestroyWindow(window.handle);
-    return 0;
-}
-
-LRESULT onSysKeyDown(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-{
-    if (wParam == VK_F4 && (lParam & (1L << 29)))
-        SendMessage(window.topLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-    return 0;
-}
-
-LRESULT onCancelMode(Window& window, UINT, WPARAM, LPARAM)
-{
-    if (GetCapture() == window.handle)
-        ReleaseCapture();
-    return 0;
-}
-
-LRESULT focusOnActivation(Window& window, UINT, WPARAM, LPARAM)
-{
-    if (!window.isDesktop())
-        Activation::the().setFocus(&window);
-    return 0;
-}
-
-// Comes on every activation and deactivation; only the activation of a
-// window that is not minimised has default handling.
-LRESULT onActivate(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
         return 0;
-    return onKeptWindow<focusOnActivation>(handle, message, wParam, lParam);
-}
-
-LRESULT reportMoveAndSize(Window& window, UINT, WPARAM, LPARAM lParam)
-{
-    auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-    bool sized = !(position->flags & SWP_NOSIZE);
-    bool moved = !(position->flags & SWP_NOMOVE);
-    WPARAM kind = window.iconic ? SIZE_MINIMIZED : window.zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    if (sized) {
-        gdi::IntRect area = window.clientArea();
-        window.sizeSent = true;
-        sendTo(window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
     }
-    if (moved && !window.destroyed)
-        sendTo(window, WM_MOVE, 0, MAKELPARAM(window.client.left, window.client.top));
-    return 0;
-}
 
-// Comes on every change of place, order or showing; only a move or a
-// change of size has default handling.
-LRESULT onWindowPosChanged(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-    if (!position || (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+    LRESULT onNcLButtonDblClk(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        HWND handle = window.handle;
+        if (wParam == HTCAPTION) {
+            if (window.iconic)
+                SendMessage(handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
+            else if (window.style & WS_MAXIMIZEBOX)
+                SendMessage(handle, WM_SYSCOMMAND, window.zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        } else if (wParam == HTSYSMENU) {
+            SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        } else {
+            onLeftPressInFrame(window, static_cast<int>(wParam), lParam);
+        }
         return 0;
-    return onKeptWindow<reportMoveAndSize>(handle, message, wParam, lParam);
-}
-
-constexpr DefaultHandler defaultHandlerOf(UINT message)
-{
-    switch (message) {
-    case WM_NCCREATE:
-        return onWindow<onNcCreate>;
-    case WM_NCCALCSIZE:
-        return onWindow<onNcCalcSize>;
-    case WM_NCHITTEST:
-        return onWindow<onNcHitTest>;
-    case WM_NCPAINT:
-        return onWindow<onNcPaint>;
-    case WM_NCACTIVATE:
-        return onWindow<onNcActivate>;
-    case WM_ERASEBKGND:
-        return onWindow<onEraseBkgnd>;
-    case WM_GETTEXT:
-        return onWindow<onGetText>;
-    case WM_GETTEXTLENGTH:
-        return onWindow<onGetTextLength>;
-    case WM_SETTEXT:
-        return onWindow<onSetText>;
-    case WM_PAINT:
-        return onKeptWindow<onPaint>;
-    case WM_SETCURSOR:
-        return onKeptWindow<onSetCursorMessage>;
-    case WM_MOUSEACTIVATE:
-        return onKeptWindow<onMouseActivate>;
-    case WM_NCLBUTTONDOWN:
-        return onKeptWindow<onNcLButtonDown>;
-    case WM_NCLBUTTONDBLCLK:
-        return onKeptWindow<onNcLButtonDblClk>;
-    case WM_SYSCOMMAND:
-        return onKeptWindow<onSysCommand>;
-    case WM_CLOSE:
-        return onKeptWindow<onClose>;
-    case WM_SYSKEYDOWN:
-        return onKeptWindow<onSysKeyDown>;
-    case WM_CANCELMODE:
-        return onKeptWindow<onCancelMode>;
-    case WM_ACTIVATE:
-        return onActivate;
-    case WM_WINDOWPOSCHANGED:
-        return onWindowPosChanged;
-    default:
-        // The WM_CTLCOLOR* messages follow one another.
-        return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? onWindow<onCtlColor> : nullptr;
     }
-}
 
-// Every message above lies below WM_CTLCOLORSTATIC + 1; the table answers
-// in one step what the switch answers in several.
-constexpr UINT HandledMessageLimit = WM_CTLCOLORSTATIC + 1;
-constexpr auto defaultHandlers = [] {
-    std::array<DefaultHandler, HandledMessageLimit> table {};
-    for (UINT message = 0; message < HandledMessageLimit; ++message)
-        table[message] = defaultHandlerOf(message);
-    return table;
-}();
+    LRESULT onSysCommand(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        return onSystemCommand(window, wParam, lParam);
+    }
+
+    LRESULT onClose(Window& window, UINT, WPARAM, LPARAM)
+    {
+        DestroyWindow(window.handle);
+        return 0;
+    }
+
+    LRESULT onSysKeyDown(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        if (wParam == VK_F4 && (lParam & (1L << 29)))
+            SendMessage(window.topLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+
+    LRESULT onCancelMode(Window& window, UINT, WPARAM, LPARAM)
+    {
+        if (GetCapture() == window.handle)
+            ReleaseCapture();
+        return 0;
+    }
+
+    LRESULT focusOnActivation(Window& window, UINT, WPARAM, LPARAM)
+    {
+        if (!window.isDesktop())
+            Activation::the().setFocus(&window);
+        return 0;
+    }
+
+    // Comes on every activation and deactivation; only the activation of a
+    // window that is not minimised has default handling.
+    LRESULT onActivate(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
+            return 0;
+        return onKeptWindow<focusOnActivation>(handle, message, wParam, lParam);
+    }
+
+    LRESULT reportMoveAndSize(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        bool sized = !(position->flags & SWP_NOSIZE);
+        bool moved = !(position->flags & SWP_NOMOVE);
+        WPARAM kind = window.iconic ? SIZE_MINIMIZED : window.zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        if (sized) {
+            gdi::IntRect area = window.clientArea();
+            window.sizeSent = true;
+            sendTo(window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+        }
+        if (moved && !window.destroyed)
+            sendTo(window, WM_MOVE, 0, MAKELPARAM(window.client.left, window.client.top));
+        return 0;
+    }
+
+    // Comes on every change of place, order or showing; only a move or a
+    // change of size has default handling.
+    LRESULT onWindowPosChanged(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!position || (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+            return 0;
+        return onKeptWindow<reportMoveAndSize>(handle, message, wParam, lParam);
+    }
+
+    constexpr DefaultHandler defaultHandlerOf(UINT message)
+    {
+        switch (message) {
+        case WM_NCCREATE:
+            return onWindow<onNcCreate>;
+        case WM_NCCALCSIZE:
+            return onWindow<onNcCalcSize>;
+        case WM_NCHITTEST:
+            return onWindow<onNcHitTest>;
+        case WM_NCPAINT:
+            return onWindow<onNcPaint>;
+        case WM_NCACTIVATE:
+            return onWindow<onNcActivate>;
+        case WM_ERASEBKGND:
+            return onWindow<onEraseBkgnd>;
+        case WM_GETTEXT:
+            return onWindow<onGetText>;
+        case WM_GETTEXTLENGTH:
+            return onWindow<onGetTextLength>;
+        case WM_SETTEXT:
+            return onWindow<onSetText>;
+        case WM_PAINT:
+            return onKeptWindow<onPaint>;
+        case WM_SETCURSOR:
+            return onKeptWindow<onSetCursorMessage>;
+        case WM_MOUSEACTIVATE:
+            return onKeptWindow<onMouseActivate>;
+        case WM_NCLBUTTONDOWN:
+            return onKeptWindow<onNcLButtonDown>;
+        case WM_NCLBUTTONDBLCLK:
+            return onKeptWindow<onNcLButtonDblClk>;
+        case WM_SYSCOMMAND:
+            return onKeptWindow<onSysCommand>;
+        case WM_CLOSE:
+            return onKeptWindow<onClose>;
+        case WM_SYSKEYDOWN:
+            return onKeptWindow<onSysKeyDown>;
+        case WM_CANCELMODE:
+            return onKeptWindow<onCancelMode>;
+        case WM_ACTIVATE:
+            return onActivate;
+        case WM_WINDOWPOSCHANGED:
+            return onWindowPosChanged;
+        default:
+            // The WM_CTLCOLOR* messages follow one another.
+            return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? onWindow<onCtlColor> : nullptr;
+        }
+    }
+
+    // Every message above lies below WM_CTLCOLORSTATIC + 1; the table answers
+    // in one step what the switch answers in several.
+    constexpr UINT HandledMessageLimit = WM_CTLCOLORSTATIC + 1;
+    constexpr auto defaultHandlers = [] {
+        std::array<DefaultHandler, HandledMessageLimit> table {};
+        for (UINT message = 0; message < HandledMessageLimit; ++message)
+            table[message] = defaultHandlerOf(message);
+        return table;
+    }();
 
 }
 
