@@ -302,29 +302,18 @@ void CWnd::learnDispatch() const
     const CRuntimeClass* runtimeClass = GetRuntimeClass();
     bool framework = map
         && (map->pFrameworkDispatchType == type || (runtimeClass && runtimeClass->m_pFrameworkDispatchType == type));
-    bool plainDefault = map
-        && (map->pPlainDefaultType == type || (runtimeClass && runtimeClass->m_pPlainDefaultType == type));
+    bool plainDefault
+        = map && (map->pPlainDefaultType == type || (runtimeClass && runtimeClass->m_pPlainDefaultType == type));
     m_dispatch = { type, map, framework, plainDefault };
 }
 
-LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
-        return afx::callWndProc(hWnd, message, wParam, lParam, *known->state, known->wnd);
-    return wndProcOfUnknown(hWnd, message, wParam, lParam);
-}
-
-LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return afx::callWndProc(hWnd, message, wParam, lParam, AfxGetTaskState(), pWnd);
-}
-
 [[gnu::noinline]] LRESULT CWnd::callWndProcOfNcDestroy(
-    AfxTaskState& state, CWnd* wnd, HWND hWnd, WPARAM wParam, LPARAM lParam)
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
-    const MSG msg { hWnd, WM_NCDESTROY, wParam, lParam, ::GetMessageTime(), {} };
+    const MSG msg { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
     Handling handling(state, msg);
-    LRESULT result = wnd->dispatchMessage(WM_NCDESTROY, wParam, lParam);
+    wnd->dispatch();
+    LRESULT result = wnd->dispatchMessage({ message, wnd->knownRouteOf(message) }, wParam, lParam);
     // A derived handler that did not pass WM_NCDESTROY on still gets its
     // object detached.
     if (CWnd* still = AfxFindAttachedWindow(hWnd))
@@ -333,13 +322,13 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
 }
 
 [[gnu::noinline]] LRESULT CWnd::callWndProcHandling(
-    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+    HWND hWnd, RoutedMessage routed, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
     // GetMessageTime read inline from the queue: this runs for every
     // handled message, and a call here would cost more than the read.
-    const MSG msg { hWnd, message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
+    const MSG msg { hWnd, routed.message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
     Handling handling(state, msg);
-    return wnd->dispatchMessage(message, wParam, lParam);
+    return wnd->dispatchMessage(routed, wParam, lParam);
 }
 
 [[gnu::noinline]] LRESULT CWnd::callWndProcLearning(
@@ -351,17 +340,36 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
 
 // Every call it makes is its last step, so that the way of most messages
 // keeps nothing on the stack.
-LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+[[gnu::always_inline]] inline LRESULT CWnd::routeToObject(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
     if (message == WM_NCDESTROY) [[unlikely]]
-        return CWnd::callWndProcOfNcDestroy(state, wnd, hWnd, wParam, lParam);
+        return CWnd::callWndProcOfNcDestroy(hWnd, message, wParam, lParam, state, wnd);
     if (!wnd->knowsDispatch()) [[unlikely]]
         return CWnd::callWndProcLearning(hWnd, message, wParam, lParam, state, wnd);
-    // No handler runs for such a message, so none is current or counted
-    // while the default handling runs.
-    if (wnd->goesStraightToDefault(message))
+    // No handler runs for a message that goes straight to the default, so
+    // none is current or counted while the default handling runs.
+    const uint8_t route = wnd->knownRouteOf(message);
+    if (wnd->goesStraightToDefault(route))
         return wnd->plainDefWindowProc(message, wParam, lParam);
-    return CWnd::callWndProcHandling(hWnd, message, wParam, lParam, state, wnd);
+    return CWnd::callWndProcHandling(hWnd, { message, route }, wParam, lParam, state, wnd);
+}
+
+LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+{
+    return CWnd::routeToObject(hWnd, message, wParam, lParam, state, wnd);
+}
+
+LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
+        return CWnd::routeToObject(hWnd, message, wParam, lParam, *known->state, known->wnd);
+    return wndProcOfUnknown(hWnd, message, wParam, lParam);
+}
+
+LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return afx::callWndProc(hWnd, message, wParam, lParam, AfxGetTaskState(), pWnd);
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage()
