@@ -113,12 +113,13 @@ namespace {
     LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         const uint32_t id = idOf(window);
-        book().logOf(id).push_back({ message, wParam, lParam });
+        WindowBook& windows = book();
+        windows.logOf(id).push_back({ message, wParam, lParam });
         switch (message) {
         case WM_NCCREATE: {
             auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (create && create->lpCreateParams)
-                book().setState(id, *static_cast<const WindowState*>(create->lpCreateParams));
+                windows.setState(id, *static_cast<const WindowState*>(create->lpCreateParams));
             break;
         }
         case WM_PAINT: {
@@ -126,14 +127,14 @@ namespace {
             HDC dc = BeginPaint(window, &paint);
             RECT client;
             GetClientRect(window, &client);
-            if (const WindowState* state = book().stateOf(id))
+            if (const WindowState* state = windows.stateOf(id))
                 FillRect(dc, &client, state->brush);
             EndPaint(window, &paint);
             return 0;
         }
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-            if (const WindowState* state = book().stateOf(id); state && state->grab)
+            if (const WindowState* state = windows.stateOf(id); state && state->grab)
                 SetCapture(window);
             return 0;
         case WM_NCDESTROY: {
