@@ -24,7 +24,14 @@ public:
     // A new default object of the class, or NULL when the class cannot be
     // created dynamically.
     CObject* CreateObject();
-    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const
+    {
+        for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass) {
+            if (c == pBaseClass)
+                return TRUE;
+        }
+        return FALSE;
+    }
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
@@ -67,7 +74,8 @@ public:
     virtual CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
 
-    BOOL IsKindOf(const CRuntimeClass* pClass) const;
+    // Inline, as every checked down-cast asks it.
+    BOOL IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
     virtual void AssertValid() const { }
 
 protected:
