@@ -482,19 +482,24 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// `permanentIn` names the task whose window objects alone get the
-// message, straight to their procedure; NULL sends it to every window.
-void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
+// The message to `first` and the siblings after it, and with bDeep to
+// their descendants. `permanentIn` names the task whose window objects
+// alone get the message, straight to their procedure; NULL sends it to
+// every window.
+void sendToSiblings(HWND first, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
 {
     // A child that a handler destroyed has neither children nor a next
     // sibling: the walk ends there.
-    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!permanentIn)
             ::SendMessage(child, message, wParam, lParam);
         else if (CWnd* wnd = attachedIn(*permanentIn, child))
             afx::callWndProc(child, message, wParam, lParam, *permanentIn, wnd);
-        if (bDeep)
-            sendToDescendants(child, message, wParam, lParam, bDeep, permanentIn);
+        // Most windows have no children: they cost no call of the walk.
+        if (!bDeep)
+            continue;
+        if (HWND grandchild = ::GetWindow(child, GW_CHILD))
+            sendToSiblings(grandchild, message, wParam, lParam, bDeep, permanentIn);
     }
 }
 
@@ -502,7 +507,8 @@ void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BO
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    sendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
+    sendToSiblings(
+        ::GetWindow(m_hWnd, GW_CHILD), message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString)
