@@ -146,10 +146,7 @@ struct HandleMaps {
     HandleMap<HGDIOBJ, CGdiObject> objects;
     StockWrappers stockObjects;
 
-    bool hasTemporaries() const
-    {
-        return windows.hasTemporaries() || dcs.hasTemporaries() || objects.hasTemporaries();
-    }
+    bool hasTemporaries() const { return windows.hasTemporaries() || dcs.hasTemporaries() || objects.hasTemporaries(); }
 };
 
 inline HandleMaps& mapsOf(AfxTaskState& state)
