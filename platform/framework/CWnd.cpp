@@ -324,9 +324,17 @@ void CWnd::learnDispatch() const
 [[gnu::noinline]] LRESULT CWnd::callWndProcHandling(
     HWND hWnd, RoutedMessage routed, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
-    // GetMessageTime read inline from the queue: this runs for every
-    // handled message, and a call here would cost more than the read.
-    const MSG msg { hWnd, routed.message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
+    // Filled field by field, without clearing the room between them
+    // first; GetMessageTime read inline from the queue: this runs for
+    // every handled message, and a call here would cost more than the
+    // read.
+    MSG msg;
+    msg.hwnd = hWnd;
+    msg.message = routed.message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = user::MessageQueue::the().lastMessageTime();
+    msg.pt = {};
     Handling handling(state, msg);
     return wnd->dispatchMessage(routed, wParam, lParam);
 }

@@ -300,12 +300,12 @@ private:
     LRESULT dispatchMessage(RoutedMessage routed, WPARAM wParam, LPARAM lParam)
     {
         using Index = afx::WindowMessageIndex;
-        if (routed.route == Index::ToDefault)
-            return DefWindowProc(routed.message, wParam, lParam);
-        if (routed.route != Index::FullWay) {
+        if (Index::isEntryRoute(routed.route)) {
             const AFX_MSGMAP_ENTRY* entry = m_dispatch.map->windowMessages.entryOfRoute(routed.route);
             return callEntry(entry, routed.message, wParam, lParam);
         }
+        if (routed.route == Index::ToDefault)
+            return DefWindowProc(routed.message, wParam, lParam);
         return WindowProc(routed.message, wParam, lParam);
     }
     // The handler of a window message's entry, and its result.
