@@ -375,9 +375,22 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return wndProcOfUnknown(hWnd, message, wParam, lParam);
 }
 
+namespace {
+
+[[gnu::noinline]] LRESULT callWndProcOfRunningTask(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return afx::callWndProc(hWnd, message, wParam, lParam, afx::detail::taskStateOfRunningTask(), pWnd);
+}
+
+}
+
+// The running task's record found inline, so that the way of the idle
+// updates keeps nothing on the stack.
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return afx::callWndProc(hWnd, message, wParam, lParam, AfxGetTaskState(), pWnd);
+    if (AfxTaskState* state = afx::detail::lastStateIfRunning())
+        return afx::callWndProc(hWnd, message, wParam, lParam, *state, pWnd);
+    return callWndProcOfRunningTask(pWnd, hWnd, message, wParam, lParam);
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage()
