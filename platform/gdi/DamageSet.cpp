@@ -15,15 +15,13 @@ namespace {
 
 }
 
-void DamageSet::add(const IntRect& rect)
+void DamageSet::addBeyondLast(const IntRect& rect)
 {
     IntRect grown = rect.intersected(m_bounds);
     if (grown.isEmpty())
         return;
-    // Drawing mostly lands where the drawing before it did. The rectangles
-    // are disjoint, so one within the last changes nothing, the order
-    // included.
-    if (!m_rects.empty() && grown.intersected(m_rects.back()) == grown)
+    // Cut to the bounds, it may lie within the last after all.
+    if (!m_rects.empty() && m_rects.back().contains(grown))
         return;
     // A merge can reach rectangles the first one missed, so the search
     // starts over until the grown rectangle overlaps none.

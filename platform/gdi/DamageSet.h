@@ -26,12 +26,22 @@ public:
     const std::vector<IntRect>& rects() const { return m_rects; }
     bool isWhole() const { return m_rects.size() == 1 && m_rects.front() == m_bounds; }
 
-    void add(const IntRect& rect);
+    // Drawing mostly lands where the drawing before it did. The rectangles
+    // lie within the bounds and apart, so one within the last changes
+    // nothing, the order included. Every painter ends here, so that answer
+    // is inline.
+    void add(const IntRect& rect)
+    {
+        if (!m_rects.empty() && !rect.isEmpty() && m_rects.back().contains(rect))
+            return;
+        addBeyondLast(rect);
+    }
     void addWhole();
     void clear() { m_rects.clear(); }
     std::vector<IntRect> take();
 
 private:
+    void addBeyondLast(const IntRect& rect);
     void mergeClosestPair();
 
     IntRect m_bounds;

@@ -3,6 +3,9 @@
 #include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SystemPalette.h"
 
+#include <array>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace gdi {
@@ -79,38 +82,116 @@ void DeviceContext::operator delete(void* memory, size_t size)
     ::operator delete(memory);
 }
 
-DeviceContext::DeviceContext(DCKind kind, std::shared_ptr<Device> device)
+DeviceContext::DeviceContext(DCKind kind, const std::shared_ptr<Device>& device, const InitialSelections& initial)
     : m_kind(kind)
-    , m_device(std::move(device))
+    , m_device(device)
+    , m_stock(initial)
 {
+    selectStock();
 }
 
-HDC DeviceContext::create(DCKind kind, std::shared_ptr<Device> device)
+// The stock defaults need no selection counts, so there is nothing to adopt.
+void DeviceContext::selectStock()
 {
-    DeviceContext* context = make(kind, std::move(device));
+    m_state.pen = m_stock.pen;
+    m_state.brush = m_stock.brush;
+    m_state.font = m_stock.font;
+    m_state.palette = m_stock.palette;
+    m_state.bitmap = m_kind == DCKind::Memory ? m_stock.bitmap : 0;
+}
+
+// Made again where it lies: a new state made and moved in would cost the
+// clearing of all its room first.
+void DeviceContext::startAgain()
+{
+    std::destroy_at(&m_state);
+    ::new (&m_state) DCState;
+    selectStock();
+    m_saved.clear();
+    m_origin = {};
+    m_visible.clear();
+}
+
+HDC DeviceContext::create(DCKind kind, const std::shared_ptr<Device>& device)
+{
+    DeviceContext* context = make(kind, device);
     return context ? HandleTable::handleOf<HDC>(context->m_handle) : nullptr;
 }
 
-DeviceContext* DeviceContext::make(DCKind kind, std::shared_ptr<Device> device)
+namespace {
+    // The screen and window contexts deleted last, parked in the handle
+    // table, which still owns them; a few of each kind cover those open at
+    // once while windows paint.
+    struct KeptContexts {
+        static constexpr size_t Room = 4;
+        struct List {
+            std::array<DeviceContext*, Room> contexts {};
+            size_t count = 0;
+        };
+        // By kind; only those of screen and window contexts hold any.
+        std::array<List, 4> lists {};
+        // The table's clear count when they were parked: clearing it
+        // destroys them.
+        uint32_t atClear = 0;
+
+        // Null for a kind that is not kept.
+        List* of(DCKind kind)
+        {
+            if (kind != DCKind::Display && kind != DCKind::Window)
+                return nullptr;
+            if (atClear != handles().clearCount()) [[unlikely]] {
+                atClear = handles().clearCount();
+                for (List& list : lists)
+                    list.count = 0;
+            }
+            return &lists[size_t(kind)];
+        }
+    };
+    constinit KeptContexts kept;
+}
+
+DeviceContext* DeviceContext::make(DCKind kind, const std::shared_ptr<Device>& device)
 {
     if (!device)
         return nullptr;
-    const InitialSelections initial = initialSelections();
-    std::unique_ptr<DeviceContext> context(new DeviceContext(kind, std::move(device)));
+    KeptContexts::List* list = kept.of(kind);
+    while (list && list->count) {
+        DeviceContext* context = list->contexts[--list->count];
+        const uint32_t value = handles().reopen(context->m_handle, Kind);
+        if (!value)
+            continue; // left to the table, which still owns it
+        context->m_handle = value;
+        if (context->m_device != device)
+            context->m_device = device;
+        return context;
+    }
+    return enter(std::unique_ptr<DeviceContext>(new DeviceContext(kind, device, initialSelections())));
+}
+
+DeviceContext* DeviceContext::enter(std::unique_ptr<DeviceContext> context)
+{
     DeviceContext* raw = context.get();
-    uint32_t value = handles().add(Kind, std::move(context));
+    const uint32_t value = handles().add(Kind, std::move(context));
     if (!value)
         return nullptr;
     raw->m_handle = value;
-    raw->m_stock = initial;
-    DCState& state = raw->m_state;
-    state.pen = initial.pen;
-    state.brush = initial.brush;
-    state.font = initial.font;
-    state.palette = initial.palette;
-    // The stock defaults need no selection counts, so there is nothing to adopt.
-    state.bitmap = kind == DCKind::Memory ? initial.bitmap : 0;
     return raw;
+}
+
+// A parked context is made fresh at once, so that nothing it held stays
+// selected; the stock objects it starts with live as long as the table
+// that parks it.
+bool DeviceContext::destroy(HDC dc)
+{
+    const uint32_t value = HandleTable::valueOf(dc);
+    DeviceContext* context = lookupDC(dc);
+    KeptContexts::List* list = context ? kept.of(context->m_kind) : nullptr;
+    if (!list || list->count == KeptContexts::Room || !handles().park(value, Kind))
+        return handles().remove(value, Kind);
+    context->releaseSelections(context->m_state);
+    context->startAgain();
+    list->contexts[list->count++] = context;
+    return true;
 }
 
 DeviceContext::~DeviceContext()
@@ -239,7 +320,7 @@ Region DeviceContext::effectiveClip()
 bool DeviceContext::clipWithin(const IntRect& bounds) const
 {
     IntRect box = m_state.clip->bounds();
-    return box.isEmpty() || box.intersected(bounds) == box;
+    return box.isEmpty() || bounds.contains(box);
 }
 
 int DeviceContext::clipComplexity()
@@ -289,7 +370,7 @@ namespace {
     std::optional<Painter> painterWithin(Surface& target, const Region& clip)
     {
         const IntRect bounds = clip.bounds();
-        if (bounds.intersected(target.bounds()) == bounds)
+        if (target.bounds().contains(bounds))
             return std::optional<Painter>(std::in_place, target, clip, bounds);
         return std::optional<Painter>(std::in_place, target, clip);
     }
@@ -361,7 +442,7 @@ std::optional<Paint> DeviceContext::brushPaint(const Brush& brush)
 {
     const LOGBRUSH& log = brush.logBrush;
     if (log.lbStyle == BS_SOLID)
-        return Paint::solid(solidNative(log.lbColor));
+        return solidPaint(log.lbColor);
     ColorMatcher matcher = colors();
     switch (log.lbStyle) {
     case BS_HATCHED: {

@@ -46,9 +46,15 @@ class DeviceContext final : public kernel::HandleObject {
 public:
     static constexpr HandleKind Kind = HandleKind::DC;
 
-    static HDC create(DCKind kind, std::shared_ptr<Device> device);
+    static HDC create(DCKind kind, const std::shared_ptr<Device>& device);
     // The same, handing back the context itself; null when none was made.
-    static DeviceContext* make(DCKind kind, std::shared_ptr<Device> device);
+    static DeviceContext* make(DCKind kind, const std::shared_ptr<Device>& device);
+    // DeleteDC: false for a stale or foreign handle. Screen and window
+    // contexts are made and deleted around nearly every paint, so one
+    // deleted is kept, made as fresh as a new one, and taken again by the
+    // next one made: to its caller that is a new context with a new handle,
+    // and while kept it is no live context at all.
+    static bool destroy(HDC dc);
     ~DeviceContext() override;
 
     // A context lives for a single stroke segment often; its memory is recycled.
@@ -113,6 +119,7 @@ public:
     Paint penPaint(const Pen* selected);
     std::optional<Paint> brushPaint();
     std::optional<Paint> brushPaint(const Brush& brush);
+    Paint solidPaint(COLORREF color) { return Paint::solid(solidNative(color)); }
 
     HGDIOBJ select(HGDIOBJ object);
     HPALETTE selectPalette(HPALETTE palette);
@@ -120,7 +127,13 @@ public:
     bool restore(int level);
 
 private:
-    DeviceContext(DCKind kind, std::shared_ptr<Device> device);
+    DeviceContext(DCKind kind, const std::shared_ptr<Device>& device, const InitialSelections& initial);
+    // The stock objects into the state, as a new context starts.
+    void selectStock();
+    // As fresh as a new context, its selections released.
+    void startAgain();
+    // Puts the context into the handle table; null when it finds no room.
+    static DeviceContext* enter(std::unique_ptr<DeviceContext> context);
     bool clipWithin(const IntRect& bounds) const;
     // The stock objects a context starts with need no selection counts:
     // they are never deleted.
@@ -168,6 +181,13 @@ inline void recordCall(DeviceContext& context, const DeviceCall& call)
 {
     if (context.kind() == DCKind::Printer)
         recordPrinterCall(context, call);
+}
+// The same for a call that names only its destination, whose record is
+// made only for a printer: the screen's calls would make it for nothing.
+inline void recordCall(DeviceContext& context, const char* name, int x, int y, int width, int height)
+{
+    if (context.kind() == DCKind::Printer)
+        recordPrinterCall(context, { name, { x, y, width, height } });
 }
 HBITMAP createBitmapOf(int width, int height, PixelFormat format);
 

@@ -69,7 +69,7 @@ HDC CreateCompatibleDC(HDC dc)
 
 BOOL DeleteDC(HDC dc)
 {
-    return handles().remove(kernel::HandleTable::valueOf(dc), HandleKind::DC);
+    return DeviceContext::destroy(dc);
 }
 
 int SaveDC(HDC dc)

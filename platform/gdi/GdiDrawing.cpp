@@ -135,7 +135,7 @@ BOOL drawFigure(
     DeviceContext* context = lookupDC(dc);
     if (!context)
         return FALSE;
-    recordCall(*context, { name, { left, top, right - left, bottom - top } });
+    recordCall(*context, name, left, top, right - left, bottom - top);
     if (auto painter = context->painter())
         paint(*painter, figureOf(*context, left, top, right, bottom));
     return TRUE;
@@ -169,7 +169,7 @@ BOOL LineTo(HDC dc, int x, int y)
     if (!context)
         return FALSE;
     IntPoint from = std::exchange(context->state().position, IntPoint { x, y });
-    recordCall(*context, { "LineTo", { from.x, from.y, x - from.x, y - from.y } });
+    recordCall(*context, "LineTo", from.x, from.y, x - from.x, y - from.y);
     if (auto painter = context->painter())
         strokeSegment(*context, *painter, from, { x, y });
     return TRUE;
@@ -207,16 +207,27 @@ BOOL patternBlt(HDC dc, const Brush* brush, int x, int y, int width, int height,
     const uint8_t index = rop3Index(rop);
     if (!context || rop3UsesSource(index))
         return FALSE;
-    recordCall(*context, { "PatBlt", { x, y, width, height } });
+    recordCall(*context, "PatBlt", x, y, width, height);
     auto painter = context->painter();
     if (!painter)
         return TRUE;
     const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    const std::optional<Paint> pattern = !rop3UsesPattern(index) ? std::optional<Paint>(Paint::solid(0))
-        : brush                                                  ? context->brushPaint(*brush)
-                                                                 : context->brushPaint();
-    if (pattern)
-        painter->fillRect(area, *pattern, rop3ToRop2(index));
+    const int rop2 = rop3ToRop2(index);
+    if (!rop3UsesPattern(index)) {
+        painter->fillRect(area, Paint::solid(0), rop2);
+        return TRUE;
+    }
+    if (!brush)
+        brush = context->brush();
+    if (!brush)
+        return TRUE;
+    // Nearly every fill is of a solid brush, whose paint is one value.
+    if (brush->logBrush.lbStyle == BS_SOLID) {
+        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor), rop2);
+        return TRUE;
+    }
+    if (const std::optional<Paint> pattern = context->brushPaint(*brush))
+        painter->fillRect(area, *pattern, rop2);
     return TRUE;
 }
 

@@ -101,11 +101,11 @@ public:
     Region region;
 };
 
-// The session's handle table, reached without a call on every lookup.
+// The session's handle table, reached without a call on every lookup. It
+// is made before any code runs, so asking for it tests no guard.
 inline kernel::HandleTable& handles()
 {
-    static kernel::HandleTable& table = kernel::HandleTable::the();
-    return table;
+    return kernel::HandleTable::the();
 }
 
 template<class T, class H> T* lookup(H handle)

@@ -34,7 +34,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count)
     std::vector<uint32_t> codepoints = decodeUtf8(text, lengthOf(text, count));
     const DCState& state = context->state();
     const int width = widthOf(codepoints);
-    recordCall(*context, { "TextOut", { x, y, width, SystemFont::Height } });
+    recordCall(*context, "TextOut", x, y, width, SystemFont::Height);
     const bool updatesPosition = state.textAlign & TA_UPDATECP;
     if (updatesPosition) {
         x = state.position.x;

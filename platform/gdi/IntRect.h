@@ -40,6 +40,11 @@ struct IntRect {
             right > other.right ? right : other.right, bottom > other.bottom ? bottom : other.bottom };
     }
     bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    // Whether every pixel of `other`, which is not empty, lies in this one.
+    bool contains(const IntRect& other) const
+    {
+        return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
+    }
     // Whether the two share a pixel, without making their intersection.
     bool overlaps(const IntRect& other) const
     {

@@ -224,7 +224,7 @@ template<class SpanOf> void Painter::fillRows(const IntRect& area, const Paint& 
         return;
     if (!paint.isTiled() && m_surface->info().unitBytes == 4) {
         for (const IntRect& clip : clipRects()) {
-            if (clip.intersected(rows) == rows) {
+            if (clip.contains(rows)) {
                 fillRowsInOneClip(rows, foldRop2(rop2, paint.value()), spanOf);
                 return;
             }

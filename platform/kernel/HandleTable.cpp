@@ -4,10 +4,6 @@ namespace kernel {
 
 constinit HandleTable HandleTable::s_table;
 
-namespace {
-    constexpr uint16_t GenerationMask = 0xFFF;
-}
-
 const char* handleKindName(HandleKind kind)
 {
     switch (kind) {

@@ -60,6 +60,40 @@ public:
     HandleKind kindOf(uint32_t value) const;
     // Destroys the object; false for a stale or foreign handle.
     bool remove(uint32_t value, HandleKind kind);
+    // Sets an object aside in its slot: the handle goes stale as remove
+    // leaves it, but the object stays, still owned by the table, until
+    // reopen hands it out again under the slot's next generation. False,
+    // with nothing changed, for a stale or foreign handle or a slot whose
+    // generations are used up. Device contexts are parked and reopened
+    // around nearly every paint, so both are inline.
+    bool park(uint32_t value, HandleKind kind)
+    {
+        if (!lookup(value, kind))
+            return false;
+        Slot& slot = m_slots[value & IndexMask];
+        const uint32_t generation = slot.generation();
+        // A slot whose generations are used up is left for remove to retire.
+        if (generation >= GenerationMask)
+            return false;
+        slot.tag = tagOf(generation + 1, HandleKind::None);
+        --m_counts[static_cast<size_t>(kind)];
+        return true;
+    }
+    // The new handle of the object parked under `stale`, its handle when it
+    // was parked; 0 when no object is parked under it.
+    uint32_t reopen(uint32_t stale, HandleKind kind)
+    {
+        const uint32_t index = stale & IndexMask;
+        const uint32_t generation = (stale >> IndexBits) + 1;
+        if (kind == HandleKind::None || index == 0 || index >= m_slots.size())
+            return 0;
+        Slot& slot = m_slots[index];
+        if (slot.tag != tagOf(generation, HandleKind::None) || !slot.object)
+            return 0;
+        slot.tag = tagOf(generation, kind);
+        ++m_counts[static_cast<size_t>(kind)];
+        return generation << IndexBits | index;
+    }
     size_t liveCount(HandleKind kind) const;
     // Drops every object (session end, tests).
     void clear();
@@ -82,13 +116,16 @@ private:
     static constexpr uint32_t IndexBits = 20;
     static constexpr uint32_t IndexMask = (1u << IndexBits) - 1;
     static constexpr uint32_t KindBits = 8;
+    // The generations a handle value has room for above its index.
+    static constexpr uint32_t GenerationMask = (1u << (32 - IndexBits)) - 1;
     static constexpr uint32_t tagOf(uint32_t generation, HandleKind kind)
     {
         return generation << KindBits | static_cast<uint32_t>(kind);
     }
     struct Slot {
         std::unique_ptr<HandleObject> object;
-        // The generation above the kind; a free slot is of kind None.
+        // The generation above the kind; a free or parked slot is of kind
+        // None, a parked one holding its object.
         uint32_t tag = tagOf(1, HandleKind::None);
         HandleKind kind() const { return static_cast<HandleKind>(tag & ((1u << KindBits) - 1)); }
         uint32_t generation() const { return tag >> KindBits; }

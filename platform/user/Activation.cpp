@@ -40,8 +40,9 @@ void Activation::activate(Window* window, int how)
 
     m_active = nullptr;
     if (old && !old->destroyed) {
-        callWindow(*old, WM_NCACTIVATE, FALSE, 0);
-        callWindow(*old, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
+        callWindow(keepOld, WM_NCACTIVATE, FALSE, 0);
+        callWindow(
+            keepOld, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
     }
     uint32_t oldTask = old ? old->task : 0;
     uint32_t newTask = window ? window->task : 0;
@@ -57,10 +58,10 @@ void Activation::activate(Window* window, int how)
         return;
     }
     m_active = newHandle;
-    callWindow(*window, WM_NCACTIVATE, TRUE, 0);
+    callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
     if (window->destroyed || m_active != newHandle)
         return;
-    callWindow(*window, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
+    callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
     // The focus the activation gave the new window needs no look-up: that
     // window lies outside the old one.
     if (old && m_focus != newHandle)

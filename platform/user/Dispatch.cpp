@@ -31,17 +31,6 @@ namespace {
 
 }
 
-LRESULT callWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (window.destroyed || !window.proc)
-        return 0;
-    WindowPtr keep = window.keptAlive();
-    WNDPROC proc = window.proc;
-    HWND handle = window.handle;
-    kernel::TaskScope scope(window.task);
-    return proc(handle, message, wParam, lParam);
-}
-
 LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = windowFromHandle(handle);

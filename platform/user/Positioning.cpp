@@ -141,10 +141,13 @@ namespace {
         // insert-after window said.
         if (activating && window.isTopLevel())
             WindowTree::the().restack(window, HWND_TOP);
-        if (flags & SWP_SHOWWINDOW)
+        if (flags & SWP_SHOWWINDOW) {
             window.style |= WS_VISIBLE;
+            WindowTree::the().invalidateVisibleRegions();
+        }
         if (flags & SWP_HIDEWINDOW) {
             window.style &= ~WS_VISIBLE;
+            WindowTree::the().invalidateVisibleRegions();
             discardUpdates(window);
         }
     }
@@ -171,7 +174,8 @@ namespace {
     {
         TouchedWindows touched;
         gdi::Region uncovered = before;
-        uncovered.subtract(after);
+        if (!after.isEmpty())
+            uncovered.subtract(after);
         exposeScreenArea(uncovered, touched);
         if (window.isShown()) {
             if (changed || !wasShown || (flags & SWP_FRAMECHANGED)) {
@@ -197,7 +201,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
         return FALSE;
     flags = effectiveFlags(window, flags);
     WINDOWPOS position = requestedPosition(window, insertAfter, x, y, width, height, flags);
-    callWindow(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+    callWindow(keep, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
     if (window.destroyed)
         return FALSE;
     flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
@@ -213,8 +217,11 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     bool wasActive = Activation::the().isActive(window);
     bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
         || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
-    window.rect = placement.rect;
-    window.client = placement.client;
+    if (window.rect != placement.rect || window.client != placement.client) {
+        window.rect = placement.rect;
+        window.client = placement.client;
+        tree.invalidateVisibleRegions();
+    }
     bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
         && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
     restackAndShow(window, insertAfter, flags, activating);
@@ -232,7 +239,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     position.cx = static_cast<int16_t>(window.rect.right - window.rect.left);
     position.cy = static_cast<int16_t>(window.rect.bottom - window.rect.top);
     position.flags = flags & ~SWP_SYSTEMPLACEMENT;
-    callWindow(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    callWindow(keep, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
     return TRUE;
 }
 
@@ -311,6 +318,7 @@ void minimize(Window& window, UINT extraFlags)
         window.restoreRect = window.rect;
     Activation::the().loseCaptureWithin(window);
     window.iconic = true;
+    WindowTree::the().invalidateVisibleRegions();
     window.iconSlot = window.isTopLevel() ? NonClient::freeIconSlot() : 0;
     gdi::IntRect slot = window.isTopLevel() ? NonClient::iconSlotRect(window.iconSlot)
                                             : gdi::IntRect { 0, 0, IconSlotWidth, IconSlotHeight };
@@ -335,6 +343,7 @@ void maximize(Window& window, UINT extraFlags)
         return;
     bool wasIconic = window.iconic;
     window.iconic = false;
+    WindowTree::the().invalidateVisibleRegions();
     window.iconSlot = -1;
     window.zoomed = true;
     place(window, target, extraFlags);
@@ -348,6 +357,7 @@ void restore(Window& window, UINT extraFlags)
         return;
     bool wasIconic = window.iconic;
     window.iconic = false;
+    WindowTree::the().invalidateVisibleRegions();
     window.iconSlot = -1;
     if (wasIconic && window.zoomed) {
         gdi::IntRect target = maximizedRect(window);
@@ -370,7 +380,7 @@ BOOL showWindow(Window& window, int command)
     if (command == SW_HIDE) {
         if (!wasVisible)
             return FALSE;
-        callWindow(window, WM_SHOWWINDOW, FALSE, 0);
+        callWindow(keep, WM_SHOWWINDOW, FALSE, 0);
         if (!window.destroyed)
             setWindowPos(
                 window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -380,7 +390,7 @@ BOOL showWindow(Window& window, int command)
         || command == SW_SHOW || command == SW_RESTORE;
     UINT flags = activate ? 0 : SWP_NOACTIVATE;
     if (!wasVisible) {
-        callWindow(window, WM_SHOWWINDOW, TRUE, 0);
+        callWindow(keep, WM_SHOWWINDOW, TRUE, 0);
         if (window.destroyed)
             return FALSE;
         flags |= SWP_SHOWWINDOW;

@@ -94,12 +94,17 @@ namespace {
     // its answer without walking the tree.
     std::vector<WaitingWindow> waitingWindows;
 
-    void noteWaiting(Window& window)
+    [[gnu::noinline]] void listWaiting(Window& window)
     {
-        if (state(window).listedAsWaiting)
-            return;
         state(window).listedAsWaiting = true;
         waitingWindows.push_back({ &window, window.weak_from_this() });
+    }
+
+    // Mostly the window is listed already: that answer is inline.
+    void noteWaiting(Window& window)
+    {
+        if (!state(window).listedAsWaiting)
+            listWaiting(window);
     }
 
     // A painted window mostly waits for nothing more: it leaves the list
@@ -321,7 +326,7 @@ namespace {
             collectAffected(*child, flags, out);
     }
 
-    LRESULT sendErase(Window& window, HDC dc)
+    LRESULT sendErase(const WindowPtr& window, HDC dc)
     {
         return callWindow(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     }
@@ -329,11 +334,9 @@ namespace {
     // WM_NCPAINT for what of the frame waits: wParam 1 for all of it,
     // else a region in screen coordinates. False when the window went
     // away meanwhile.
-    bool paintPendingFrame(Window& window)
+    [[gnu::noinline]] bool paintFrameNow(Window& window)
     {
         auto& paint = state(window);
-        if (paint.frame.isEmpty())
-            return !window.destroyed;
         gdi::Region due = std::move(paint.frame);
         paint.frame.clear();
         if (due == wholeFrame(window)) {
@@ -349,6 +352,14 @@ namespace {
         }
         DeleteObject(region);
         return !window.destroyed;
+    }
+
+    // Mostly no frame waits: that answer is inline, the drawing apart.
+    bool paintPendingFrame(Window& window)
+    {
+        if (state(window).frame.isEmpty())
+            return !window.destroyed;
+        return paintFrameNow(window);
     }
 
 }
@@ -371,7 +382,7 @@ void repaintNow(const std::vector<WindowPtr>& windows, UINT flags)
         if (flags & RDW_UPDATENOW)
             paintNow(*each);
         else if (flags & RDW_ERASENOW)
-            eraseNow(*each);
+            eraseNow(each);
     }
 }
 
@@ -418,7 +429,7 @@ namespace {
             if (within(own.bounds(), client)) {
                 addToUpdate(window, std::move(own), client);
                 noteWaiting(window);
-                touched.push_back(window.weak_from_this());
+                touched.push_back(window);
                 return;
             }
             gdi::Region inClient = own;
@@ -430,7 +441,7 @@ namespace {
         own.offset(-whole.left, -whole.top);
         paint.frame.unite(own);
         noteWaiting(window);
-        touched.push_back(window.weak_from_this());
+        touched.push_back(window);
     }
 
     void exposeIn(
@@ -453,21 +464,21 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
         return;
     const gdi::IntRect areaBounds = screenArea.bounds();
     gdi::Region uncovered = screenArea;
-    gdi::IntRect uncoveredBounds = areaBounds;
     auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
     // Every top-level window lies on the desktop's client area, so their
-    // places on the screen come from one origin, worked out once.
+    // places on the screen come from one origin, worked out once; the
+    // windows apart from what is left are told in the desktop's client
+    // coordinates, without placing each on the screen.
     const POINT origin = desktop->clientOriginOnScreen();
+    gdi::IntRect near = areaBounds.translated(-origin.x, -origin.y);
     for (const auto& window : desktop->children) {
-        // Hidden windows, the most common to pass over, are told apart
-        // before their place is worked out.
-        if (!window->isVisibleFlag())
-            continue;
-        gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
         // Descendants lie within their top-level window: one apart from the
         // area has nothing in it to expose. What is left uncovered lies
         // within the area, so a window that meets it meets the area too.
-        if (!covers.overlaps(uncoveredBounds) || !window->isShown() || !uncovered.intersects(covers))
+        if (!window->isVisibleFlag() || !window->rect.overlaps(near))
+            continue;
+        gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
+        if (!window->isShown() || !uncovered.intersects(covers))
             continue;
         exposeInShown(*window, covers, screenArea, touched);
         if (!window->iconic) {
@@ -477,7 +488,7 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
         uncovered.subtract(covers);
         if (uncovered.isEmpty())
             return;
-        uncoveredBounds = uncovered.bounds();
+        near = uncovered.bounds().translated(-origin.x, -origin.y);
     }
     expose(*desktop);
 }
@@ -496,7 +507,7 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         }
         paint.frame = wholeFrame(each);
         noteWaiting(each);
-        touched.push_back(each.weak_from_this());
+        touched.push_back(each);
     };
     WindowTree::walkTree(window, invalidate);
 }
@@ -505,7 +516,7 @@ void eraseTouched(const TouchedWindows& touched)
 {
     if (touched.size() == 1) {
         if (auto window = touched.front().lock(); window && !window->destroyed)
-            eraseNow(*window);
+            eraseNow(window);
         return;
     }
     std::vector<WindowPtr> windows;
@@ -517,12 +528,13 @@ void eraseTouched(const TouchedWindows& touched)
     // Parents before children and the upper windows first, as they paint.
     for (const auto& window : inPaintOrder(std::move(windows))) {
         if (!window->destroyed)
-            eraseNow(*window);
+            eraseNow(window);
     }
 }
 
-void eraseNow(Window& window)
+void eraseNow(const WindowPtr& kept)
 {
+    Window& window = *kept;
     if (!window.isShown())
         return;
     if (!paintPendingFrame(window))
@@ -536,7 +548,7 @@ void eraseNow(Window& window)
     HDC dc = WindowDCs::the().open(window, DCArea::Paint, &paint.update);
     if (!dc)
         return;
-    bool unhandled = sendErase(window, dc) == 0;
+    bool unhandled = sendErase(kept, dc) == 0;
     WindowDCs::the().close(dc);
     state(window).eraseUnhandled = unhandled;
 }
@@ -601,7 +613,7 @@ namespace {
         // starts again, since drawing may have changed the windows.
         for (const auto& icon : icons) {
             if (!icon->destroyed)
-                eraseNow(*icon);
+                eraseNow(icon);
         }
         return windowNeedingPaint(filter);
     }
@@ -641,7 +653,7 @@ bool updateBounds(Window& window, gdi::IntRect& bounds, EraseNow erase)
     if (update.isEmpty())
         return false;
     if (erase == EraseNow::Yes && state(window).erasePending)
-        eraseNow(window);
+        eraseNow(window.keptAlive());
     return true;
 }
 
@@ -651,15 +663,23 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     ++state(window).paintCount;
     if (!paintPendingFrame(window))
         return nullptr;
-    gdi::Region region = state(window).update;
-    region.intersect(window.clientArea());
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, &region);
+    // The update region mostly lies within the client area already, and
+    // is then painted as it stands, without a copy cut to the client.
+    const gdi::IntRect clientBox = window.clientArea();
+    const gdi::Region& update = state(window).update;
+    std::optional<gdi::Region> cut;
+    if (!within(update.bounds(), clientBox)) {
+        cut = update;
+        cut->intersect(clientBox);
+    }
+    const gdi::IntRect paintBox = cut ? cut->bounds() : update.bounds();
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, cut ? &*cut : &update);
     if (!dc)
         return nullptr;
     bool erase = state(window).eraseUnhandled;
     if (state(window).erasePending) {
         state(window).erasePending = false;
-        erase = sendErase(window, dc) == 0;
+        erase = sendErase(window.keptAlive(), dc) == 0;
     }
     auto& waiting = state(window);
     waiting.eraseUnhandled = false;
@@ -667,7 +687,7 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     waiting.internalPaint = false;
     paint.hdc = dc;
     paint.fErase = erase ? TRUE : FALSE;
-    paint.rcPaint = region.bounds().toRect();
+    paint.rcPaint = paintBox.toRect();
     return dc;
 }
 

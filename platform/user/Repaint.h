@@ -31,7 +31,8 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched);
 // parents before children.
 void eraseTouched(const TouchedWindows& touched);
 
-void eraseNow(Window& window);
+// The caller holds `window` across the erase.
+void eraseNow(const WindowPtr& window);
 // WM_NCPAINT and WM_PAINT as far as the window waits for them.
 void paintNow(Window& window);
 bool needsPaint(const Window& window);

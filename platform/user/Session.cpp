@@ -127,6 +127,7 @@ void endSession()
             DestroyWindow(window);
         WindowPtr keep = sharedWindow(desktop->handle);
         desktop->destroyed = true;
+        tree.invalidateVisibleRegions();
         HandleTable::the().remove(HandleTable::valueOf(desktop->handle), HandleKind::Window);
     }
     // What the clipboard holds goes with the session.

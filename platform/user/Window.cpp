@@ -2,21 +2,11 @@
 
 #include "platform/user/WindowClass.h"
 
-#include <algorithm>
-
 namespace user {
 
 bool Window::classHasIcon() const
 {
     return windowClass && windowClass->icon;
-}
-
-Window* Window::topLevel()
-{
-    Window* window = this;
-    while (window->parent && !window->parent->isDesktop())
-        window = window->parent;
-    return window;
 }
 
 bool Window::isDescendantOf(const Window* ancestor) const
@@ -26,11 +16,6 @@ bool Window::isDescendantOf(const Window* ancestor) const
             return true;
     }
     return false;
-}
-
-gdi::IntRect Window::clientArea() const
-{
-    return { 0, 0, std::max(0, client.right - client.left), std::max(0, client.bottom - client.top) };
 }
 
 size_t Window::searchZIndex() const

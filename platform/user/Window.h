@@ -8,6 +8,7 @@
 #include "platform/kernel/HandleTable.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,14 +89,25 @@ public:
     // ancestor minimised. Asked for nearly every window on every repaint,
     // so it and the screen positions below are inline.
     bool isShown() const;
-    Window* topLevel();
+    // Asked on every change of the focus, so it is inline.
+    Window* topLevel()
+    {
+        Window* window = this;
+        while (window->parent && !window->parent->isDesktop())
+            window = window->parent;
+        return window;
+    }
     bool isDescendantOf(const Window* ancestor) const;
 
     POINT clientOriginOnScreen() const;
     gdi::IntRect screenRect() const;
     gdi::IntRect screenClient() const;
     // The client rectangle in client coordinates: (0, 0, width, height).
-    gdi::IntRect clientArea() const;
+    // Asked on every erase and paint, so it is inline.
+    gdi::IntRect clientArea() const
+    {
+        return { 0, 0, std::max(0, client.right - client.left), std::max(0, client.bottom - client.top) };
+    }
 
     // The index of this window among its siblings, top first. Asked at each
     // step of a walk along the siblings (GW_HWNDNEXT), so the place where

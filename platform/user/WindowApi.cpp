@@ -77,6 +77,7 @@ namespace {
     void finalizeDestroyed(Window& window)
     {
         window.destroyed = true;
+        WindowTree::the().invalidateVisibleRegions();
         window.windowClass.reset();
         WindowTree::the().unlink(window);
         WindowDCs::the().closeAllOf(window);
@@ -335,6 +336,7 @@ namespace {
         window.client = gdi::IntRect::fromRect(clientRect);
         window.client.right = std::max(window.client.left, window.client.right);
         window.client.bottom = std::max(window.client.top, window.client.bottom);
+        WindowTree::the().invalidateVisibleRegions();
         if (window.destroyed || callWindow(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
             DestroyWindow(window.handle);
             return false;
@@ -512,6 +514,7 @@ HWND SetParent(HWND handle, HWND parentHandle)
         setWindowPos(
             *window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     WindowTree::the().unlink(*window);
+    // Linking it again below counts as the change of its parent and style.
     window->parent = parent;
     if (parent->isDesktop()) {
         window->style &= ~WS_CHILD;
@@ -692,6 +695,7 @@ LONG SetWindowLong(HWND handle, int index, LONG value)
         break;
     case GWL_STYLE:
         window->style = static_cast<DWORD>(value) & ~(WS_MINIMIZE | WS_MAXIMIZE);
+        WindowTree::the().invalidateVisibleRegions();
         break;
     case GWL_EXSTYLE:
         window->exStyle = (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (window->exStyle & WS_EX_TOPMOST);

@@ -9,6 +9,7 @@ namespace user {
 void WindowTree::reset()
 {
     m_desktop.reset();
+    invalidateVisibleRegions();
 }
 
 gdi::IntRect WindowTree::screen() const
@@ -41,6 +42,7 @@ void WindowTree::link(const WindowPtr& window)
     } else {
         parent->children.push_back(window);
     }
+    invalidateVisibleRegions();
 }
 
 void WindowTree::unlink(Window& window)
@@ -49,6 +51,7 @@ void WindowTree::unlink(Window& window)
         return;
     auto& list = window.parent->children;
     std::erase_if(list, [&](const auto& entry) { return entry.get() == &window; });
+    invalidateVisibleRegions();
 }
 
 std::vector<Window*> WindowTree::ownedWindows(const Window& owner) const
@@ -87,14 +90,15 @@ void WindowTree::setTopmost(Window& window, bool topmost)
 namespace {
 
     // Moves the entry at `from` so that it ends at `to`, the others keeping
-    // their order.
-    void moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
+    // their order; false when it is there already.
+    bool moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
     {
         auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
         if (to < from)
             std::rotate(at(to), at(from), at(from + 1));
         else if (from < to)
             std::rotate(at(from), at(from + 1), at(to + 1));
+        return from != to;
     }
 
 }
@@ -107,10 +111,9 @@ void WindowTree::restack(Window& window, HWND insertAfter)
     if (!parent)
         return;
     auto& list = parent->children;
-    auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &window; });
-    if (found == list.end())
+    const size_t from = window.zIndex();
+    if (from == list.size())
         return;
-    const size_t from = static_cast<size_t>(found - list.begin());
     // The index in the list without the window of the entry at `index`.
     auto without = [&](size_t index) { return index > from ? index - 1 : index; };
     const size_t others = list.size() - 1;
@@ -134,15 +137,16 @@ void WindowTree::restack(Window& window, HWND insertAfter)
         }
         index = window.isTopmost() ? std::min(index, boundary) : std::max(index, boundary);
     }
-    moveEntry(list, from, index);
+    if (moveEntry(list, from, index))
+        invalidateVisibleRegions();
 
     if (!topLevel)
         return;
     // An owned window never goes below its owner.
     if (Window* owner = windowFromHandle(window.owner); owner && owner->parent == parent) {
         size_t ownerIndex = owner->zIndex();
-        if (ownerIndex < index)
-            moveEntry(list, index, ownerIndex);
+        if (ownerIndex < index && moveEntry(list, index, ownerIndex))
+            invalidateVisibleRegions();
     }
     raiseOwnedAbove(window);
 }
@@ -178,6 +182,7 @@ void WindowTree::raiseOwnedAbove(Window& owner)
         list, [&](const auto& window) { return std::find(family.begin(), family.end(), window) != family.end(); });
     size_t index = owner.zIndex();
     list.insert(list.begin() + static_cast<long>(index), family.begin(), family.end());
+    invalidateVisibleRegions();
 }
 
 namespace {
@@ -217,8 +222,37 @@ namespace {
 
 // What of `start` (a part of the window's area on the screen) is left
 // once the window's ancestors, the siblings above them and, by
-// `clipping`, its children have taken what they hide.
-gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
+// `clipping`, its children have taken what they hide; nothing when the
+// window is not shown. A window with no children to clip gives the same
+// answer whatever the clipping, so its asks share one kept region.
+// Regions are kept for shown windows only, and a window stays shown for
+// as long as the generation stays: a kept answer needs no test of that.
+[[gnu::always_inline]] inline gdi::Region WindowTree::clippedToVisible(
+    const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
+{
+    bool clipChildren = !window.iconic && !window.children.empty()
+        && (clipping == ChildClipping::Always
+            || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN))));
+    for (const KeptRegion& kept : m_kept) {
+        if (kept.window == &window && kept.generation == m_generation && kept.start == start
+            && kept.clipChildren == clipChildren)
+            return kept.region;
+    }
+    if (!window.isShown())
+        return {};
+    KeptRegion& slot = m_kept[m_nextKept];
+    m_nextKept = (m_nextKept + 1) % KeptRegions;
+    slot.window = &window;
+    slot.generation = m_generation;
+    slot.start = start;
+    slot.clipChildren = clipChildren;
+    gdi::Region region = cutToVisible(window, clipChildren, start);
+    slot.region = region;
+    return region;
+}
+
+[[gnu::noinline]] gdi::Region WindowTree::cutToVisible(
+    const Window& window, bool clipChildren, const gdi::IntRect& start) const
 {
     gdi::Region region(start);
     const gdi::IntRect& reach = start;
@@ -232,16 +266,15 @@ gdi::Region WindowTree::clippedToVisible(const Window& window, ChildClipping cli
         if (region.isEmpty())
             return region;
     }
-    bool clipChildren = clipping == ChildClipping::Always
-        || (clipping == ChildClipping::ByStyle && (window.isDesktop() || (window.style & WS_CLIPCHILDREN)));
-    if (clipChildren && !window.iconic)
+    if (clipChildren)
         subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), reach, region);
     return region;
 }
 
+// A hidden window, the most common to pass over, is told apart at once.
 gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
 {
-    if (!window.isShown())
+    if (!window.isVisibleFlag())
         return {};
     return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()));
 }
@@ -252,7 +285,7 @@ gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, Chi
 gdi::Region WindowTree::visibleRegionWithin(
     const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const
 {
-    if (!window.isShown() || limit.isEmpty())
+    if (!window.isVisibleFlag() || limit.isEmpty())
         return {};
     gdi::IntRect start = boundsOf(window, area).intersected(screen()).intersected(limit.bounds());
     if (start.isEmpty())

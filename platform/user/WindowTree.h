@@ -5,6 +5,7 @@
 
 #include "platform/user/Window.h"
 
+#include <array>
 #include <functional>
 
 namespace user {
@@ -24,8 +25,20 @@ public:
     }
 
     Window* desktop() const { return m_desktop.get(); }
-    void setDesktop(WindowPtr desktop) { m_desktop = std::move(desktop); }
+    void setDesktop(WindowPtr desktop)
+    {
+        m_desktop = std::move(desktop);
+        invalidateVisibleRegions();
+    }
     void reset();
+
+    // Visible regions are kept while nothing they depend on changes; every
+    // writer of the tree, a window's rectangles, its clipping and visible
+    // style bits, its minimised or destroyed state calls this after the
+    // change.
+    void invalidateVisibleRegions() { ++m_generation; }
+    // Counts the changes so far: a region kept is good while it stays.
+    uint64_t generation() const { return m_generation; }
 
     gdi::IntRect screen() const;
 
@@ -74,10 +87,29 @@ public:
 
 private:
     gdi::Region clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const;
+    gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
     void raiseOwnedAbove(Window& owner);
     size_t firstNormalIndex() const;
 
     WindowPtr m_desktop;
+
+    // The last regions worked out, as asked within one generation: showing
+    // a window and hiding it again, or exposing a window, erasing it and
+    // painting it, ask the same again with nothing changed between. Two
+    // places serve an area exposed in one or two windows; every place
+    // costs each ask a look, so there are no more.
+    struct KeptRegion {
+        const Window* window = nullptr;
+        uint64_t generation = 0;
+        gdi::IntRect start;
+        bool clipChildren = false;
+        gdi::Region region;
+    };
+    static constexpr size_t KeptRegions = 2;
+    // Starts past the generation of the empty places.
+    uint64_t m_generation = 1;
+    mutable std::array<KeptRegion, KeptRegions> m_kept;
+    mutable size_t m_nextKept = 0;
 };
 
 }

@@ -68,6 +68,7 @@ namespace {
         DamageSet damage({ 0, 0, 64, 48 });
         damage.add({ -10, -10, 5, 5 });
         damage.add({ 60, 40, 200, 200 });
+        damage.add({ 62, 44, 300, 300 }); // within the last once cut to the bounds
         damage.add({ 100, 100, 120, 120 });
         damage.add({ 5, 5, 5, 20 });
         EXPECT_EQ(damage.rects(), (std::vector<IntRect> { { 0, 0, 5, 5 }, { 60, 40, 64, 48 } }));

@@ -202,6 +202,93 @@ namespace {
         DeleteDC(dc);
     }
 
+    // A screen or window context deleted is kept to make the next one
+    // from: that one has a handle of its own and starts as fresh as any new
+    // context, and neither counts as live while kept.
+    TEST_F(ScreenTest, AContextMadeAfterOneIsDeletedStartsFresh)
+    {
+        useScreen(16, 8, 32);
+        auto liveDCs = [] { return kernel::HandleTable::the().liveCount(kernel::HandleKind::DC); };
+        const size_t before = liveDCs();
+        auto use = [](HDC dc, HPEN pen) {
+            SelectObject(dc, pen);
+            SetROP2(dc, R2_XORPEN);
+            SetBkColor(dc, RGB(1, 2, 3));
+            SetTextColor(dc, RGB(4, 5, 6));
+            SetBkMode(dc, TRANSPARENT);
+            SetWindowOrg(dc, 3, 3);
+            MoveTo(dc, 5, 5);
+            SaveDC(dc);
+            IntersectClipRect(dc, 0, 0, 1, 1);
+        };
+        auto expectFresh = [](HDC dc, int clipRight, int clipBottom) {
+            EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+            EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+            EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+            EXPECT_EQ(GetBkMode(dc), OPAQUE);
+            EXPECT_EQ(SetWindowOrg(dc, 0, 0), 0u);
+            POINT position { 9, 9 };
+            MoveToEx(dc, 0, 0, &position);
+            EXPECT_EQ(position.x, 0);
+            EXPECT_EQ(position.y, 0);
+            EXPECT_FALSE(RestoreDC(dc, -1));
+            RECT box;
+            EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+            EXPECT_EQ(box.right, clipRight);
+            EXPECT_EQ(box.bottom, clipBottom);
+            EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_PEN)), GetStockObject(BLACK_PEN));
+        };
+
+        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+        use(screen, blue);
+        ASSERT_TRUE(DeleteDC(screen));
+        EXPECT_TRUE(DeleteObject(blue)) << "the deleted context holds the pen no longer";
+        HDC screenAgain = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        ASSERT_NE(screenAgain, nullptr);
+        EXPECT_NE(screenAgain, screen);
+        EXPECT_EQ(GetROP2(screen), 0) << "the old handle stays stale";
+        expectFresh(screenAgain, 16, 8);
+        ASSERT_TRUE(DeleteDC(screenAgain));
+
+        HDC used = createWindowDC({ 4, 2 }, Region(IntRect { 4, 2, 12, 6 }));
+        ASSERT_NE(used, nullptr);
+        HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        use(used, red);
+        ASSERT_TRUE(DeleteDC(used));
+        EXPECT_EQ(liveDCs(), before);
+        EXPECT_FALSE(DeleteDC(used));
+        EXPECT_TRUE(DeleteObject(red));
+
+        HDC dc = createWindowDC({ 0, 0 }, Region(IntRect { 0, 0, 2, 2 }));
+        ASSERT_NE(dc, nullptr);
+        EXPECT_NE(dc, used);
+        EXPECT_EQ(liveDCs(), before + 1);
+        EXPECT_EQ(GetROP2(used), 0) << "the old handle stays stale";
+        expectFresh(dc, 2, 2);
+        PatBlt(dc, 0, 0, 16, 8, WHITENESS);
+        EXPECT_EQ(picture(),
+            "##..............\n"
+            "##..............\n"
+            "................\n"
+            "................\n"
+            "................\n"
+            "................\n"
+            "................\n"
+            "................\n");
+        ASSERT_TRUE(DeleteDC(dc));
+
+        // A cleared table takes what was kept along with the stock objects.
+        kernel::HandleTable::the().clear();
+        HDC afterClear = createWindowDC({ 0, 0 }, Region(IntRect { 0, 0, 2, 2 }));
+        ASSERT_NE(afterClear, nullptr);
+        HGDIOBJ pen = SelectObject(afterClear, GetStockObject(WHITE_PEN));
+        EXPECT_EQ(pen, GetStockObject(BLACK_PEN));
+        EXPECT_GT(GetObject(pen, 0, nullptr), 0);
+        EXPECT_TRUE(DeleteDC(afterClear));
+        EXPECT_EQ(liveDCs(), 0u);
+    }
+
     TEST_F(ScreenTest, ScreenReadsBackAsRgbAtEveryDepth)
     {
         for (int depth : { 1, 4, 8, 16, 24, 32 }) {
