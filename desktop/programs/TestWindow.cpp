@@ -3,6 +3,9 @@
 #include "desktop/script/Arguments.h"
 #include "platform/kernel/HandleTable.h"
 
+#include <array>
+#include <optional>
+
 namespace desktop {
 
 namespace {
@@ -17,16 +20,79 @@ namespace {
         bool grab = false;
     };
 
-    std::map<uint32_t, std::vector<LoggedMessage>>& logs()
-    {
-        static std::map<uint32_t, std::vector<LoggedMessage>> all;
-        return all;
-    }
+    // Every test window's log and the state of each running one, by handle
+    // value. Every message a test window gets is logged, so the entries of
+    // the windows asked for lately are remembered by the handle's low bits
+    // (its slot in the handle table): a log stays where it is in its map
+    // until the book is cleared, and a window's state is set and dropped
+    // only here, which keep what is remembered right.
+    class WindowBook {
+    public:
+        std::vector<LoggedMessage>& logOf(uint32_t id)
+        {
+            Recent& entry = recent(id);
+            if (!entry.log)
+                entry.log = &m_logs[id];
+            return *entry.log;
+        }
+        WindowState* stateOf(uint32_t id) { return recent(id).state; }
+        void setState(uint32_t id, const WindowState& state)
+        {
+            WindowState& stored = m_states[id] = state;
+            recent(id).state = &stored;
+        }
+        // Adds the state unless the window has one already.
+        void addState(uint32_t id, const WindowState& state)
+        {
+            if (!stateOf(id))
+                setState(id, state);
+        }
+        // Takes the state of an ending window out of the book.
+        std::optional<WindowState> takeState(uint32_t id)
+        {
+            auto found = m_states.find(id);
+            if (found == m_states.end())
+                return std::nullopt;
+            WindowState state = found->second;
+            m_states.erase(found);
+            recent(id).state = nullptr;
+            return state;
+        }
+        const std::map<uint32_t, std::vector<LoggedMessage>>& logs() const { return m_logs; }
+        void clear()
+        {
+            m_logs.clear();
+            m_states.clear();
+            m_recent = {};
+        }
 
-    std::map<uint32_t, WindowState>& states()
+    private:
+        struct Recent {
+            uint32_t id = 0;
+            std::vector<LoggedMessage>* log = nullptr;
+            WindowState* state = nullptr;
+        };
+        Recent& recent(uint32_t id)
+        {
+            Recent& entry = m_recent[id % m_recent.size()];
+            if (entry.id != id) {
+                auto log = m_logs.find(id);
+                auto state = m_states.find(id);
+                entry = { id, log == m_logs.end() ? nullptr : &log->second,
+                    state == m_states.end() ? nullptr : &state->second };
+            }
+            return entry;
+        }
+
+        std::map<uint32_t, std::vector<LoggedMessage>> m_logs;
+        std::map<uint32_t, WindowState> m_states;
+        std::array<Recent, 64> m_recent {};
+    };
+
+    WindowBook& book()
     {
-        static std::map<uint32_t, WindowState> all;
-        return all;
+        static WindowBook windows;
+        return windows;
     }
 
     uint32_t idOf(HWND window)
@@ -36,24 +102,24 @@ namespace {
 
     void endWindow(HWND window)
     {
-        auto found = states().find(idOf(window));
-        if (found == states().end())
+        std::optional<WindowState> state = book().takeState(idOf(window));
+        if (!state)
             return;
-        WindowState state = found->second;
-        states().erase(found);
-        UnregisterClass(ClassName, state.instance);
-        DeleteObject(state.brush);
-        kernel::endTask(state.task, 0);
+        UnregisterClass(ClassName, state->instance);
+        DeleteObject(state->brush);
+        kernel::endTask(state->task, 0);
     }
 
     LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        logs()[idOf(window)].push_back({ message, wParam, lParam });
+        const uint32_t id = idOf(window);
+        WindowBook& windows = book();
+        windows.logOf(id).push_back({ message, wParam, lParam });
         switch (message) {
         case WM_NCCREATE: {
             auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (create && create->lpCreateParams)
-                states()[idOf(window)] = *static_cast<const WindowState*>(create->lpCreateParams);
+                windows.setState(id, *static_cast<const WindowState*>(create->lpCreateParams));
             break;
         }
         case WM_PAINT: {
@@ -61,14 +127,14 @@ namespace {
             HDC dc = BeginPaint(window, &paint);
             RECT client;
             GetClientRect(window, &client);
-            if (auto found = states().find(idOf(window)); found != states().end())
-                FillRect(dc, &client, found->second.brush);
+            if (const WindowState* state = windows.stateOf(id))
+                FillRect(dc, &client, state->brush);
             EndPaint(window, &paint);
             return 0;
         }
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-            if (auto found = states().find(idOf(window)); found != states().end() && found->second.grab)
+            if (const WindowState* state = windows.stateOf(id); state && state->grab)
                 SetCapture(window);
             return 0;
         case WM_NCDESTROY: {
@@ -120,7 +186,7 @@ namespace {
             DeleteObject(state.brush);
             return 1;
         }
-        states().try_emplace(idOf(window), state);
+        book().addState(idOf(window), state);
         ShowWindow(window, cmdShow);
         UpdateWindow(window);
         for (int i = 0; i < setup->hideCursor; ++i)
@@ -132,13 +198,12 @@ namespace {
 
 const std::map<uint32_t, std::vector<LoggedMessage>>& testWindowMessageLogs()
 {
-    return logs();
+    return book().logs();
 }
 
 void resetTestWindowLogs()
 {
-    logs().clear();
-    states().clear();
+    book().clear();
 }
 
 BundledProgram testWindowProgram()

@@ -102,11 +102,8 @@ void AfxReleaseTaskState(uint32_t taskId)
 
 namespace afx {
 
-void deleteTemporaryObjects(AfxTaskState& state)
+void deleteTemporaryWrappers(HandleMaps& maps)
 {
-    if (state.nDispatchDepth > 0)
-        return;
-    HandleMaps& maps = mapsOf(state);
     // Window and context wrappers carry state that a program may have
     // set, so they go; graphic object wrappers hold nothing but their
     // handle and are kept for the next loan (SelectObject hands back a

@@ -57,14 +57,22 @@ extern AfxTaskState* g_lastState;
 AfxTaskState& taskStateOfRunningTask();
 }
 
+namespace afx::detail {
+// The record asked for last when it is the running task's, else NULL.
+// The record asked for last belongs to a task that ran, so a match with
+// the running task's id needs no look-up of the task.
+inline AfxTaskState* lastStateIfRunning()
+{
+    AfxTaskState* last = g_lastState;
+    return last && last->taskId != 0 && last->taskId == kernel::runningTaskId() ? last : nullptr;
+}
+}
+
 // The record of the task that runs now (kernel::currentTask), created on
 // first use; outside any task, the record of task 0.
 inline AfxTaskState& AfxGetTaskState()
 {
-    // The record asked for last belongs to a task that ran, so a match
-    // with the running task's id needs no look-up of the task.
-    AfxTaskState* last = afx::detail::g_lastState;
-    if (last && last->taskId != 0 && last->taskId == kernel::runningTaskId())
+    if (AfxTaskState* last = afx::detail::lastStateIfRunning())
         return *last;
     return afx::detail::taskStateOfRunningTask();
 }

@@ -18,11 +18,20 @@ public:
     // The class when it takes its window messages through CWnd's own
     // WindowProc and OnWndMsg (afx::typeWithFrameworkDispatch), else NULL.
     const std::type_info* m_pFrameworkDispatchType = nullptr;
+    // The same, when it also keeps CWnd's DefWindowProc.
+    const std::type_info* m_pPlainDefaultType = nullptr;
 
     // A new default object of the class, or NULL when the class cannot be
     // created dynamically.
     CObject* CreateObject();
-    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const
+    {
+        for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass) {
+            if (c == pBaseClass)
+                return TRUE;
+        }
+        return FALSE;
+    }
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
@@ -37,8 +46,9 @@ public:                                                                         
     static CObject* PASCAL CreateObject();
 
 #define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                       \
-    CRuntimeClass class_name::class##class_name = { #class_name, static_cast<int>(sizeof(class_name)), wSchema,        \
-        pfnNew, RUNTIME_CLASS(base_class_name), afx::typeWithFrameworkDispatch<class_name>() };                        \
+    CRuntimeClass class_name::class##class_name                                                                        \
+        = { #class_name, static_cast<int>(sizeof(class_name)), wSchema, pfnNew, RUNTIME_CLASS(base_class_name),        \
+              afx::typeWithFrameworkDispatch<class_name>(), afx::typeWithPlainDefault<class_name>() };                 \
     CRuntimeClass* class_name::GetRuntimeClass() const                                                                 \
     {                                                                                                                  \
         return RUNTIME_CLASS(class_name);                                                                              \
@@ -64,7 +74,8 @@ public:
     virtual CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
 
-    BOOL IsKindOf(const CRuntimeClass* pClass) const;
+    // Inline, as every checked down-cast asks it.
+    BOOL IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
     virtual void AssertValid() const { }
 
 protected:

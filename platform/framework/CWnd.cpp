@@ -302,27 +302,18 @@ void CWnd::learnDispatch() const
     const CRuntimeClass* runtimeClass = GetRuntimeClass();
     bool framework = map
         && (map->pFrameworkDispatchType == type || (runtimeClass && runtimeClass->m_pFrameworkDispatchType == type));
-    m_dispatch = { type, map, framework };
-}
-
-LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
-        return afx::callWndProc(hWnd, message, wParam, lParam, *known->state, known->wnd);
-    return wndProcOfUnknown(hWnd, message, wParam, lParam);
-}
-
-LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return afx::callWndProc(hWnd, message, wParam, lParam, AfxGetTaskState(), pWnd);
+    bool plainDefault
+        = map && (map->pPlainDefaultType == type || (runtimeClass && runtimeClass->m_pPlainDefaultType == type));
+    m_dispatch = { type, map, framework, plainDefault };
 }
 
 [[gnu::noinline]] LRESULT CWnd::callWndProcOfNcDestroy(
-    AfxTaskState& state, CWnd* wnd, HWND hWnd, WPARAM wParam, LPARAM lParam)
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
-    const MSG msg { hWnd, WM_NCDESTROY, wParam, lParam, ::GetMessageTime(), {} };
+    const MSG msg { hWnd, message, wParam, lParam, ::GetMessageTime(), {} };
     Handling handling(state, msg);
-    LRESULT result = wnd->dispatchMessage(WM_NCDESTROY, wParam, lParam);
+    wnd->dispatch();
+    LRESULT result = wnd->dispatchMessage({ message, wnd->knownRouteOf(message) }, wParam, lParam);
     // A derived handler that did not pass WM_NCDESTROY on still gets its
     // object detached.
     if (CWnd* still = AfxFindAttachedWindow(hWnd))
@@ -330,15 +321,76 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
     return result;
 }
 
-LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+[[gnu::noinline]] LRESULT CWnd::callWndProcHandling(
+    HWND hWnd, RoutedMessage routed, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+{
+    // Filled field by field, without clearing the room between them
+    // first; GetMessageTime read inline from the queue: this runs for
+    // every handled message, and a call here would cost more than the
+    // read.
+    MSG msg;
+    msg.hwnd = hWnd;
+    msg.message = routed.message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = user::MessageQueue::the().lastMessageTime();
+    msg.pt = {};
+    Handling handling(state, msg);
+    return wnd->dispatchMessage(routed, wParam, lParam);
+}
+
+[[gnu::noinline]] LRESULT CWnd::callWndProcLearning(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+{
+    wnd->learnDispatch();
+    return afx::callWndProc(hWnd, message, wParam, lParam, state, wnd);
+}
+
+// Every call it makes is its last step, so that the way of most messages
+// keeps nothing on the stack.
+[[gnu::always_inline]] inline LRESULT CWnd::routeToObject(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
     if (message == WM_NCDESTROY) [[unlikely]]
-        return CWnd::callWndProcOfNcDestroy(state, wnd, hWnd, wParam, lParam);
-    // GetMessageTime read inline from the queue: this runs for every
-    // message, and a call here would cost more than the read.
-    const MSG msg { hWnd, message, wParam, lParam, user::MessageQueue::the().lastMessageTime(), {} };
-    Handling handling(state, msg);
-    return wnd->dispatchMessage(message, wParam, lParam);
+        return CWnd::callWndProcOfNcDestroy(hWnd, message, wParam, lParam, state, wnd);
+    if (!wnd->knowsDispatch()) [[unlikely]]
+        return CWnd::callWndProcLearning(hWnd, message, wParam, lParam, state, wnd);
+    // No handler runs for a message that goes straight to the default, so
+    // none is current or counted while the default handling runs.
+    const uint8_t route = wnd->knownRouteOf(message);
+    if (wnd->goesStraightToDefault(route))
+        return wnd->plainDefWindowProc(message, wParam, lParam);
+    return CWnd::callWndProcHandling(hWnd, { message, route }, wParam, lParam, state, wnd);
+}
+
+LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
+{
+    return CWnd::routeToObject(hWnd, message, wParam, lParam, state, wnd);
+}
+
+LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
+        return CWnd::routeToObject(hWnd, message, wParam, lParam, *known->state, known->wnd);
+    return wndProcOfUnknown(hWnd, message, wParam, lParam);
+}
+
+namespace {
+
+[[gnu::noinline]] LRESULT callWndProcOfRunningTask(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return afx::callWndProc(hWnd, message, wParam, lParam, afx::detail::taskStateOfRunningTask(), pWnd);
+}
+
+}
+
+// The running task's record found inline, so that the way of the idle
+// updates keeps nothing on the stack.
+LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (AfxTaskState* state = afx::detail::lastStateIfRunning())
+        return afx::callWndProc(hWnd, message, wParam, lParam, *state, pWnd);
+    return callWndProcOfRunningTask(pWnd, hWnd, message, wParam, lParam);
 }
 
 const MSG* PASCAL CWnd::GetCurrentMessage()
@@ -451,19 +503,24 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// `permanentIn` names the task whose window objects alone get the
-// message, straight to their procedure; NULL sends it to every window.
-void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
+// The message to `first` and the siblings after it, and with bDeep to
+// their descendants. `permanentIn` names the task whose window objects
+// alone get the message, straight to their procedure; NULL sends it to
+// every window.
+void sendToSiblings(HWND first, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
 {
     // A child that a handler destroyed has neither children nor a next
     // sibling: the walk ends there.
-    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!permanentIn)
             ::SendMessage(child, message, wParam, lParam);
         else if (CWnd* wnd = attachedIn(*permanentIn, child))
             afx::callWndProc(child, message, wParam, lParam, *permanentIn, wnd);
-        if (bDeep)
-            sendToDescendants(child, message, wParam, lParam, bDeep, permanentIn);
+        // Most windows have no children: they cost no call of the walk.
+        if (!bDeep)
+            continue;
+        if (HWND grandchild = ::GetWindow(child, GW_CHILD))
+            sendToSiblings(grandchild, message, wParam, lParam, bDeep, permanentIn);
     }
 }
 
@@ -471,7 +528,8 @@ void sendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BO
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    sendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
+    sendToSiblings(
+        ::GetWindow(m_hWnd, GW_CHILD), message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString)
@@ -963,9 +1021,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pfnSuper)
-        return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    return plainDefWindowProc(message, wParam, lParam);
 }
 
 void CWnd::PostNcDestroy()

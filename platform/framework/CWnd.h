@@ -244,41 +244,69 @@ private:
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
     // The message map of the object's class, which every message asks
-    // for, and whether that class dispatches as CWnd does (it overrides
+    // for, whether that class dispatches as CWnd does (it overrides
     // neither WindowProc nor OnWndMsg, as its message map or its run-time
-    // class record notes). A class's map is one static table, so this
-    // holds while the object's class is the one remembered; an object
-    // changes class only while it is constructed or destroyed, and is then
-    // asked again.
+    // class record notes), and whether it also keeps CWnd's DefWindowProc.
+    // A class's map is one static table, so this holds while the object's
+    // class is the one remembered; an object changes class only while it
+    // is constructed or destroyed, and is then asked again.
     struct Dispatch {
         const std::type_info* type = nullptr;
         const AFX_MSGMAP* map = nullptr;
         bool framework = false;
+        bool plainDefault = false;
     };
     const Dispatch& dispatch() const
     {
-        if (m_dispatch.type != &typeid(*this))
+        if (!knowsDispatch())
             learnDispatch();
         return m_dispatch;
     }
+    bool knowsDispatch() const { return m_dispatch.type == &typeid(*this); }
     void learnDispatch() const;
-    // What callWndProc does with a message. For a class that dispatches
-    // as CWnd does, it takes the message the way CWnd's WindowProc and
-    // OnWndMsg would: to DefWindowProc when no entry of the map, nor the
-    // framework, answers it (most messages a window gets), or to the
-    // handler of its entry; every other message goes to WindowProc.
-    LRESULT dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    // The way of a message once the dispatch is known: the route of the
+    // map's index for a class that dispatches as CWnd does, the full way
+    // for every other class.
+    uint8_t knownRouteOf(UINT message) const
+    {
+        return m_dispatch.framework ? m_dispatch.map->windowMessages.routeOf(message)
+                                    : afx::WindowMessageIndex::FullWay;
+    }
+    // Whether a message on that route runs no code of the object's class:
+    // no entry of its map answers it, nor the framework, and the class
+    // keeps CWnd's DefWindowProc. Most messages a window gets go so.
+    bool goesStraightToDefault(uint8_t route) const
+    {
+        return route == afx::WindowMessageIndex::ToDefault && m_dispatch.plainDefault;
+    }
+    // A message with its route, small enough to be handed on in one
+    // register.
+    struct RoutedMessage {
+        UINT message;
+        uint8_t route;
+    };
+    // CWnd's own DefWindowProc, called without its virtual call.
+    LRESULT plainDefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (m_pfnSuper)
+            return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    }
+    // What callWndProc does with a message on its route (knownRouteOf).
+    // For a class that dispatches as CWnd does, it takes the message the
+    // way CWnd's WindowProc and OnWndMsg would: to DefWindowProc when no
+    // entry of the map, nor the framework, answers it, or to the handler
+    // of its entry; every other message goes to WindowProc.
+    LRESULT dispatchMessage(RoutedMessage routed, WPARAM wParam, LPARAM lParam)
     {
         using Index = afx::WindowMessageIndex;
-        const Dispatch& known = dispatch();
-        if (known.framework) {
-            const uint8_t route = known.map->windowMessages.routeOf(message);
-            if (route == Index::ToDefault)
-                return DefWindowProc(message, wParam, lParam);
-            if (route != Index::FullWay)
-                return callEntry(known.map->windowMessages.entryOfRoute(route), message, wParam, lParam);
+        if (Index::isEntryRoute(routed.route)) {
+            const AFX_MSGMAP_ENTRY* entry = m_dispatch.map->windowMessages.entryOfRoute(routed.route);
+            return callEntry(entry, routed.message, wParam, lParam);
         }
-        return WindowProc(message, wParam, lParam);
+        if (routed.route == Index::ToDefault)
+            return DefWindowProc(routed.message, wParam, lParam);
+        return WindowProc(routed.message, wParam, lParam);
     }
     // The handler of a window message's entry, and its result.
     LRESULT callEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM wParam, LPARAM lParam)
@@ -292,7 +320,19 @@ private:
     }
     // callWndProc for WM_NCDESTROY, apart so that the way of every other
     // message keeps nothing for after its handler.
-    static LRESULT callWndProcOfNcDestroy(AfxTaskState& state, CWnd* wnd, HWND hWnd, WPARAM wParam, LPARAM lParam);
+    static LRESULT callWndProcOfNcDestroy(
+        HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
+    // callWndProc for an object whose dispatch is not known yet.
+    static LRESULT callWndProcLearning(
+        HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
+    // What callWndProc does, inline where a window procedure hands a
+    // message on.
+    static LRESULT routeToObject(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
+    // callWndProc for a message that may run the object's handlers, once
+    // the object's dispatch is known: the message is current, and a
+    // handler counted as running, meanwhile.
+    static LRESULT callWndProcHandling(
+        HWND hWnd, RoutedMessage routed, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
     mutable Dispatch m_dispatch;
     uint32_t m_nMapTask = 0; // the task whose handle map holds this object
     bool m_bAttached = false;

@@ -1,5 +1,6 @@
 // Whether a class takes its window messages through CWnd's own WindowProc
-// and OnWndMsg, which the message map and the run-time class record of a
+// and OnWndMsg, and hands those it does not answer to CWnd's own
+// DefWindowProc, which the message map and the run-time class record of a
 // class note when they are defined.
 #pragma once
 
@@ -31,6 +32,19 @@ template<class T> constexpr const std::type_info* typeWithFrameworkDispatch()
         if constexpr (std::is_same_v<decltype(&T::WindowProc),
                           FrameworkWindowProc> && std::is_same_v<decltype(&T::OnWndMsg), FrameworkOnWndMsg>)
             return &typeid(T);
+    }
+    return nullptr;
+}
+
+// The class T itself when it dispatches as CWnd does (above) and also
+// keeps CWnd's DefWindowProc, NULL otherwise. A message that no entry of
+// such a class's map answers runs none of the class's code at all.
+template<class T> constexpr const std::type_info* typeWithPlainDefault()
+{
+    using FrameworkDefWindowProc = LRESULT (CWnd::*)(UINT, WPARAM, LPARAM);
+    if constexpr (requires { &T::DefWindowProc; }) {
+        if constexpr (std::is_same_v<decltype(&T::DefWindowProc), FrameworkDefWindowProc>)
+            return typeWithFrameworkDispatch<T>();
     }
     return nullptr;
 }

@@ -102,6 +102,7 @@ public:
             f(entry.first, entry.second);
     }
     bool emptyPermanent() const { return m_permanent.empty(); }
+    bool hasTemporaries() const { return !m_temporary.empty(); }
 
 private:
     using PermanentMap = std::unordered_map<Handle, Object*>;
@@ -144,6 +145,8 @@ struct HandleMaps {
     HandleMap<HDC, CDC> dcs;
     HandleMap<HGDIOBJ, CGdiObject> objects;
     StockWrappers stockObjects;
+
+    bool hasTemporaries() const { return windows.hasTemporaries() || dcs.hasTemporaries() || objects.hasTemporaries(); }
 };
 
 inline HandleMaps& mapsOf(AfxTaskState& state)
@@ -151,8 +154,15 @@ inline HandleMaps& mapsOf(AfxTaskState& state)
     return *state.maps;
 }
 
+void deleteTemporaryWrappers(HandleMaps& maps);
+
 // Deletes the temporary objects of a task, unless a handler of the task
-// is running (it may still hold one).
-void deleteTemporaryObjects(AfxTaskState& state);
+// is running (it may still hold one). Every idle round asks it, and most
+// made none, so that answer is inline.
+inline void deleteTemporaryObjects(AfxTaskState& state)
+{
+    if (state.nDispatchDepth == 0 && mapsOf(state).hasTemporaries())
+        deleteTemporaryWrappers(mapsOf(state));
+}
 
 }

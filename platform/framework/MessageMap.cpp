@@ -38,7 +38,7 @@ bool WindowMessageIndex::add(const AFX_MSGMAP_ENTRY* entries)
             continue;
         if (m_nEntries == MaxEntries)
             return false;
-        m_entries[m_nEntries++] = entry;
+        m_entries[FirstEntryRoute + m_nEntries++] = entry;
         m_slots[message] = static_cast<uint8_t>(m_nEntries);
     }
     return true;

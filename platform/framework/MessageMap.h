@@ -76,7 +76,7 @@ public:
     const AFX_MSGMAP_ENTRY* entryFor(UINT message) const
     {
         uint8_t slot = m_slots[message];
-        return slot ? m_entries[slot - 1] : nullptr;
+        return slot ? m_entries[FirstEntryRoute + slot - 1] : nullptr;
     }
 
     // Which way CWnd::OnWndMsg takes a window message: FullWay (the
@@ -87,7 +87,8 @@ public:
     static constexpr uint8_t FullWay = 0;
     static constexpr uint8_t ToDefault = 1;
     uint8_t routeOf(UINT message) const { return message < WM_USER ? m_routes[message] : FullWay; }
-    const AFX_MSGMAP_ENTRY* entryOfRoute(uint8_t route) const { return m_entries[route - FirstEntryRoute]; }
+    static bool isEntryRoute(uint8_t route) { return route >= FirstEntryRoute; }
+    const AFX_MSGMAP_ENTRY* entryOfRoute(uint8_t route) const { return m_entries[route]; }
 
 private:
     bool add(const AFX_MSGMAP_ENTRY* entries);
@@ -98,7 +99,9 @@ private:
     bool m_bMade = false;
     uint8_t m_slots[WM_USER] {}; // 1 + the place of the message's entry, 0 for none
     uint8_t m_routes[WM_USER] {};
-    const AFX_MSGMAP_ENTRY* m_entries[MaxEntries] {};
+    // The entries from FirstEntryRoute on, so that a route is the place
+    // of its entry.
+    const AFX_MSGMAP_ENTRY* m_entries[FirstEntryRoute + MaxEntries] {};
     size_t m_nEntries = 0;
 };
 
@@ -111,6 +114,8 @@ struct AFX_MSGMAP {
     // The map's class when it takes its messages through CWnd's own
     // WindowProc and OnWndMsg, NULL otherwise.
     const std::type_info* pFrameworkDispatchType = nullptr;
+    // The same, when it also keeps CWnd's DefWindowProc.
+    const std::type_info* pPlainDefaultType = nullptr;
 };
 
 // Unpacking of message parameters, shared by every map entry.
@@ -155,7 +160,7 @@ private:
     ;                                                                                                                  \
     static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0],                      \
         afx::WindowMessageIndex(&TheBaseClass::GetThisMessageMap, &_messageEntries[0]),                                \
-        afx::typeWithFrameworkDispatch<ThisClass>() };                                                                 \
+        afx::typeWithFrameworkDispatch<ThisClass>(), afx::typeWithPlainDefault<ThisClass>() };                         \
     return &messageMap;                                                                                                \
     }
 

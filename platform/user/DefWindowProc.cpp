@@ -246,223 +246,280 @@ void setWindowScrollBarHooks(WindowScrollBarHooks hooks)
     scrollBarHooks() = std::move(hooks);
 }
 
-}
-
 namespace {
 
-// What the system does with a message by default: nothing for most of
-// those that reach here, which end before their window is even looked up;
-// some work on the window alone; the rest send or post other messages, so
-// that the window may be destroyed before it is done with them, and only
-// for those is it kept alive. Two messages come on every activation and
-// hide, and have handling only by their parameters: WM_ACTIVATE when it
-// activates a window that is not minimised, WM_WINDOWPOSCHANGED when the
-// window moved or changed size. Every message listed here has its case in
-// defaultHandling, and every case there is listed here.
-enum class DefaultHandling : uint8_t { None, Local, SendsOthers, WhenActivating, WhenMovedOrSized };
+    // What the system does with a message by default, one function a message
+    // that has any: most messages that reach here have none and end before
+    // their window is even looked up. Some defaults work on the window alone;
+    // the rest send or post other messages, so that the window may be
+    // destroyed before they are done, and only those keep it alive meanwhile.
+    using DefaultHandler = LRESULT (*)(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    using WindowDefault = LRESULT (*)(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
-constexpr DefaultHandling defaultHandlingOfMessage(UINT message)
-{
-    switch (message) {
-    case WM_NCCREATE:
-    case WM_NCCALCSIZE:
-    case WM_NCHITTEST:
-    case WM_NCPAINT:
-    case WM_NCACTIVATE:
-    case WM_ERASEBKGND:
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-    case WM_SETTEXT:
-        return DefaultHandling::Local;
-    case WM_PAINT:
-    case WM_SETCURSOR:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_SYSCOMMAND:
-    case WM_CLOSE:
-    case WM_SYSKEYDOWN:
-    case WM_CANCELMODE:
-        return DefaultHandling::SendsOthers;
-    case WM_ACTIVATE:
-        return DefaultHandling::WhenActivating;
-    case WM_WINDOWPOSCHANGED:
-        return DefaultHandling::WhenMovedOrSized;
-    default:
-        // The WM_CTLCOLOR* messages follow one another.
-        return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? DefaultHandling::Local
-                                                                            : DefaultHandling::None;
+    // A default that works on its window alone.
+    template<WindowDefault handling> LRESULT onWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        Window* window = windowFromHandle(handle);
+        return window ? handling(*window, message, wParam, lParam) : 0;
     }
-}
 
-// Every message above lies below WM_CTLCOLORSTATIC + 1; the table answers
-// in one step what the switch answers in several.
-constexpr UINT HandledMessageLimit = WM_CTLCOLORSTATIC + 1;
-constexpr auto defaultHandlingTable = [] {
-    std::array<DefaultHandling, HandledMessageLimit> table {};
-    for (UINT message = 0; message < HandledMessageLimit; ++message)
-        table[message] = defaultHandlingOfMessage(message);
-    return table;
-}();
+    // A default that sends other messages.
+    template<WindowDefault handling> LRESULT onKeptWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        Window* window = windowFromHandle(handle);
+        if (!window)
+            return 0;
+        WindowPtr keep = window->keptAlive();
+        return handling(*window, message, wParam, lParam);
+    }
 
-bool activatesUnminimized(WPARAM wParam)
-{
-    return LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam);
-}
-
-bool movesOrSizes(LPARAM lParam)
-{
-    auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-    return position && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-}
-
-DefaultHandling defaultHandlingOf(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message >= HandledMessageLimit)
-        return DefaultHandling::None;
-    DefaultHandling handling = defaultHandlingTable[message];
-    if (handling == DefaultHandling::WhenActivating)
-        return activatesUnminimized(wParam) ? DefaultHandling::SendsOthers : DefaultHandling::None;
-    if (handling == DefaultHandling::WhenMovedOrSized)
-        return movesOrSizes(lParam) ? DefaultHandling::SendsOthers : DefaultHandling::None;
-    return handling;
-}
-
-// Kept out of line, so that the messages without default handling pay
-// for none of its frame.
-[[gnu::noinline]] LRESULT defaultHandling(
-    DefaultHandling handling, HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    using namespace user;
-    Window* window = windowFromHandle(handle);
-    if (!window)
-        return 0;
-    WindowPtr keep;
-    if (handling == DefaultHandling::SendsOthers)
-        keep = window->keptAlive();
-    switch (message) {
-    case WM_NCCREATE: {
+    LRESULT onNcCreate(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
         auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
-            window->text = create->lpszName;
+            window.text = create->lpszName;
         return TRUE;
     }
-    case WM_NCCALCSIZE: {
+
+    LRESULT onNcCalcSize(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
         if (wParam) {
             auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
             params->rgrc[0]
-                = NonClient::clientFor(window->style, window->exStyle, gdi::IntRect::fromRect(params->rgrc[0]))
-                      .toRect();
+                = NonClient::clientFor(window.style, window.exStyle, gdi::IntRect::fromRect(params->rgrc[0])).toRect();
         } else if (auto* rect = reinterpret_cast<RECT*>(lParam)) {
-            *rect = NonClient::clientFor(window->style, window->exStyle, gdi::IntRect::fromRect(*rect)).toRect();
+            *rect = NonClient::clientFor(window.style, window.exStyle, gdi::IntRect::fromRect(*rect)).toRect();
         }
         return 0;
     }
-    case WM_NCHITTEST:
-        return NonClient::hitTest(*window, MAKEPOINT(lParam));
-    case WM_NCPAINT:
-        NonClient::paintFromMessage(*window, wParam);
-        return 0;
-    case WM_NCACTIVATE:
-        NonClient::paint(*window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
-        return TRUE;
-    case WM_ERASEBKGND:
-        return onEraseBackground(*window, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(handle, &paint);
-        EndPaint(handle, &paint);
+
+    LRESULT onNcHitTest(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        return NonClient::hitTest(window, MAKEPOINT(lParam));
+    }
+
+    LRESULT onNcPaint(Window& window, UINT, WPARAM wParam, LPARAM)
+    {
+        NonClient::paintFromMessage(window, wParam);
         return 0;
     }
-    case WM_SETCURSOR:
-        return onSetCursor(*window, wParam, lParam);
-    case WM_MOUSEACTIVATE:
-        if (window->isChild()) {
-            LRESULT answer = SendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+
+    LRESULT onNcActivate(Window& window, UINT, WPARAM wParam, LPARAM)
+    {
+        NonClient::paint(window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
+        return TRUE;
+    }
+
+    LRESULT onEraseBkgnd(Window& window, UINT, WPARAM wParam, LPARAM)
+    {
+        return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
+    }
+
+    LRESULT onGetText(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        return copyText(window.text, wParam, lParam);
+    }
+
+    LRESULT onGetTextLength(Window& window, UINT, WPARAM, LPARAM)
+    {
+        return static_cast<LRESULT>(window.text.size());
+    }
+
+    LRESULT onSetText(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        auto* text = reinterpret_cast<LPCSTR>(lParam);
+        window.text = text ? text : "";
+        if (window.iconic || (window.style & WS_CAPTION) == WS_CAPTION)
+            NonClient::paint(window);
+        return TRUE;
+    }
+
+    LRESULT onCtlColor(Window&, UINT message, WPARAM wParam, LPARAM)
+    {
+        return onControlColor(message, reinterpret_cast<HDC>(wParam));
+    }
+
+    LRESULT onPaint(Window& window, UINT, WPARAM, LPARAM)
+    {
+        PAINTSTRUCT paint;
+        BeginPaint(window.handle, &paint);
+        EndPaint(window.handle, &paint);
+        return 0;
+    }
+
+    LRESULT onSetCursorMessage(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        return onSetCursor(window, wParam, lParam);
+    }
+
+    LRESULT onMouseActivate(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        if (window.isChild()) {
+            LRESULT answer = SendMessage(window.parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
             if (answer)
                 return answer;
         }
         return MA_ACTIVATE;
-    case WM_ACTIVATE:
-        if (activatesUnminimized(wParam) && !window->isDesktop())
-            Activation::the().setFocus(window);
+    }
+
+    LRESULT onNcLButtonDown(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        onLeftPressInFrame(window, static_cast<int>(wParam), lParam);
         return 0;
-    case WM_NCLBUTTONDOWN:
-        onLeftPressInFrame(*window, static_cast<int>(wParam), lParam);
-        return 0;
-    case WM_NCLBUTTONDBLCLK:
+    }
+
+    LRESULT onNcLButtonDblClk(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        HWND handle = window.handle;
         if (wParam == HTCAPTION) {
-            if (window->iconic)
+            if (window.iconic)
                 SendMessage(handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
-            else if (window->style & WS_MAXIMIZEBOX)
-                SendMessage(handle, WM_SYSCOMMAND, window->zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            else if (window.style & WS_MAXIMIZEBOX)
+                SendMessage(handle, WM_SYSCOMMAND, window.zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
         } else if (wParam == HTSYSMENU) {
             SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
         } else {
-            onLeftPressInFrame(*window, static_cast<int>(wParam), lParam);
+            onLeftPressInFrame(window, static_cast<int>(wParam), lParam);
         }
         return 0;
-    case WM_SYSCOMMAND:
-        return onSystemCommand(*window, wParam, lParam);
-    case WM_CLOSE:
-        DestroyWindow(handle);
+    }
+
+    LRESULT onSysCommand(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
+        return onSystemCommand(window, wParam, lParam);
+    }
+
+    LRESULT onClose(Window& window, UINT, WPARAM, LPARAM)
+    {
+        DestroyWindow(window.handle);
         return 0;
-    case WM_SYSKEYDOWN:
+    }
+
+    LRESULT onSysKeyDown(Window& window, UINT, WPARAM wParam, LPARAM lParam)
+    {
         if (wParam == VK_F4 && (lParam & (1L << 29)))
-            SendMessage(window->topLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-    case WM_GETTEXT:
-        return copyText(window->text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(window->text.size());
-    case WM_SETTEXT: {
-        auto* text = reinterpret_cast<LPCSTR>(lParam);
-        window->text = text ? text : "";
-        if (window->iconic || (window->style & WS_CAPTION) == WS_CAPTION)
-            NonClient::paint(*window);
-        return TRUE;
-    }
-    case WM_WINDOWPOSCHANGED: {
-        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (!position)
-            return 0;
-        bool sized = !(position->flags & SWP_NOSIZE);
-        bool moved = !(position->flags & SWP_NOMOVE);
-        WPARAM kind = window->iconic ? SIZE_MINIMIZED : window->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        if (sized) {
-            gdi::IntRect area = window->clientArea();
-            window->sizeSent = true;
-            sendTo(*window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
-        }
-        if (moved && !window->destroyed)
-            sendTo(*window, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
+            SendMessage(window.topLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return onControlColor(message, reinterpret_cast<HDC>(wParam));
-    case WM_CANCELMODE:
-        if (GetCapture() == handle)
+
+    LRESULT onCancelMode(Window& window, UINT, WPARAM, LPARAM)
+    {
+        if (GetCapture() == window.handle)
             ReleaseCapture();
         return 0;
-    default:
+    }
+
+    LRESULT focusOnActivation(Window& window, UINT, WPARAM, LPARAM)
+    {
+        if (!window.isDesktop())
+            Activation::the().setFocus(&window);
         return 0;
     }
+
+    // Comes on every activation and deactivation; only the activation of a
+    // window that is not minimised has default handling.
+    LRESULT onActivate(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
+            return 0;
+        return onKeptWindow<focusOnActivation>(handle, message, wParam, lParam);
+    }
+
+    LRESULT reportMoveAndSize(Window& window, UINT, WPARAM, LPARAM lParam)
+    {
+        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        bool sized = !(position->flags & SWP_NOSIZE);
+        bool moved = !(position->flags & SWP_NOMOVE);
+        WPARAM kind = window.iconic ? SIZE_MINIMIZED : window.zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        if (sized) {
+            gdi::IntRect area = window.clientArea();
+            window.sizeSent = true;
+            sendTo(window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+        }
+        if (moved && !window.destroyed)
+            sendTo(window, WM_MOVE, 0, MAKELPARAM(window.client.left, window.client.top));
+        return 0;
+    }
+
+    // Comes on every change of place, order or showing; only a move or a
+    // change of size has default handling.
+    LRESULT onWindowPosChanged(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!position || (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+            return 0;
+        return onKeptWindow<reportMoveAndSize>(handle, message, wParam, lParam);
+    }
+
+    constexpr DefaultHandler defaultHandlerOf(UINT message)
+    {
+        switch (message) {
+        case WM_NCCREATE:
+            return onWindow<onNcCreate>;
+        case WM_NCCALCSIZE:
+            return onWindow<onNcCalcSize>;
+        case WM_NCHITTEST:
+            return onWindow<onNcHitTest>;
+        case WM_NCPAINT:
+            return onWindow<onNcPaint>;
+        case WM_NCACTIVATE:
+            return onWindow<onNcActivate>;
+        case WM_ERASEBKGND:
+            return onWindow<onEraseBkgnd>;
+        case WM_GETTEXT:
+            return onWindow<onGetText>;
+        case WM_GETTEXTLENGTH:
+            return onWindow<onGetTextLength>;
+        case WM_SETTEXT:
+            return onWindow<onSetText>;
+        case WM_PAINT:
+            return onKeptWindow<onPaint>;
+        case WM_SETCURSOR:
+            return onKeptWindow<onSetCursorMessage>;
+        case WM_MOUSEACTIVATE:
+            return onKeptWindow<onMouseActivate>;
+        case WM_NCLBUTTONDOWN:
+            return onKeptWindow<onNcLButtonDown>;
+        case WM_NCLBUTTONDBLCLK:
+            return onKeptWindow<onNcLButtonDblClk>;
+        case WM_SYSCOMMAND:
+            return onKeptWindow<onSysCommand>;
+        case WM_CLOSE:
+            return onKeptWindow<onClose>;
+        case WM_SYSKEYDOWN:
+            return onKeptWindow<onSysKeyDown>;
+        case WM_CANCELMODE:
+            return onKeptWindow<onCancelMode>;
+        case WM_ACTIVATE:
+            return onActivate;
+        case WM_WINDOWPOSCHANGED:
+            return onWindowPosChanged;
+        default:
+            // The WM_CTLCOLOR* messages follow one another.
+            return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? onWindow<onCtlColor> : nullptr;
+        }
+    }
+
+    // Every message above lies below WM_CTLCOLORSTATIC + 1; the table answers
+    // in one step what the switch answers in several.
+    constexpr UINT HandledMessageLimit = WM_CTLCOLORSTATIC + 1;
+    constexpr auto defaultHandlers = [] {
+        std::array<DefaultHandler, HandledMessageLimit> table {};
+        for (UINT message = 0; message < HandledMessageLimit; ++message)
+            table[message] = defaultHandlerOf(message);
+        return table;
+    }();
+
 }
 
 }
 
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DefaultHandling handling = defaultHandlingOf(message, wParam, lParam);
-    if (handling == DefaultHandling::None)
+    if (message >= user::HandledMessageLimit)
         return 0;
-    return defaultHandling(handling, handle, message, wParam, lParam);
+    user::DefaultHandler handler = user::defaultHandlers[message];
+    return handler ? handler(handle, message, wParam, lParam) : 0;
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -201,13 +201,8 @@ void NonClient::paintFromMessage(Window& window, WPARAM wParam)
     paint(window, Look::AsActivation, &area);
 }
 
-void NonClient::paint(Window& window, Look look, const gdi::Region* area)
+void NonClient::paintIfShown(Window& window, Look look, const gdi::Region* area)
 {
-    // A window without a frame or scroll bars has nothing to draw there,
-    // however often it is activated; that answer is made before the frame
-    // of the drawing is set up.
-    if (!window.iconic && window.rect == window.client && !(window.style & (WS_HSCROLL | WS_VSCROLL)))
-        return;
     if (window.isShown())
         paintParts(window, look, area);
 }

@@ -30,7 +30,14 @@ public:
     enum class Look { AsActivation, Active, Inactive };
     // `area` (window coordinates) limits the drawing to what of the frame
     // is to be drawn again; without it the whole frame.
-    static void paint(Window& window, Look look = Look::AsActivation, const gdi::Region* area = nullptr);
+    static void paint(Window& window, Look look = Look::AsActivation, const gdi::Region* area = nullptr)
+    {
+        // A window without a frame or scroll bars has nothing to draw
+        // there, however often it is activated; that answer is made
+        // before any call.
+        if (window.iconic || window.rect != window.client || (window.style & (WS_HSCROLL | WS_VSCROLL)))
+            paintIfShown(window, look, area);
+    }
     // WM_NCPAINT's default: wParam 1 for the whole frame, else a region
     // handle in screen coordinates.
     static void paintFromMessage(Window& window, WPARAM wParam);
@@ -42,7 +49,8 @@ public:
     static int freeIconSlot();
 
 private:
-    [[gnu::noinline]] static void paintParts(Window& window, Look look, const gdi::Region* area);
+    static void paintIfShown(Window& window, Look look, const gdi::Region* area);
+    static void paintParts(Window& window, Look look, const gdi::Region* area);
     static void paintFrame(Window& window, HDC dc, bool active);
     static void paintIconic(Window& window, HDC dc, bool active);
 };

@@ -15,6 +15,7 @@
 #include "tests/desktop/ImageFiles.h"
 #include "tests/desktop/JsonValue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,31 @@ namespace {
         EXPECT_EQ(play("close Second\n"), "");
         EXPECT_FALSE(IsWindow(second));
         EXPECT_EQ(play("close Second\n"), "test:1: no window titled \"Second\"");
+    }
+
+    // A test window started where a closed one was logs its own messages
+    // and paints in its own colour; the closed one's log stays as it ended.
+    TEST_F(Session, ATestWindowAfterAClosedOneKeepsItsOwnLogAndColour)
+    {
+        HWND first = startWindow({ "First", "0", "0", "40", "40", "color=FF0000" });
+        SendMessage(first, WM_USER + 1, 0, 0);
+        EXPECT_EQ(play("close First\n"), "");
+        ASSERT_FALSE(IsWindow(first));
+        HWND second = startWindow({ "Second", "0", "0", "40", "40", "color=0000FF" });
+        ASSERT_TRUE(second);
+        SendMessage(second, WM_USER + 2, 0, 0);
+        InvalidateRect(second, nullptr, TRUE);
+        UpdateWindow(second);
+
+        std::vector<UINT> firstMessages = messagesOf(first);
+        std::vector<UINT> secondMessages = messagesOf(second);
+        EXPECT_EQ(firstMessages.back(), static_cast<UINT>(WM_NCDESTROY));
+        EXPECT_EQ(std::count(firstMessages.begin(), firstMessages.end(), WM_USER + 1), 1);
+        EXPECT_EQ(std::count(secondMessages.begin(), secondMessages.end(), WM_USER + 1), 0);
+        EXPECT_EQ(std::count(secondMessages.begin(), secondMessages.end(), WM_USER + 2), 1);
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(GetPixel(screen, 20, 20), RGB(0, 0, 255));
+        ReleaseDC(nullptr, screen);
     }
 
     TEST_F(Session, DragMovesInEvenSteps)

@@ -146,18 +146,25 @@ public:
 
 IMPLEMENT_DYNAMIC(COnWndMsgWnd, CWnd)
 
-class CDefWindowProcWnd : public CWnd {
-    DECLARE_DYNAMIC(CDefWindowProcWnd)
+template<class Base> class CDefWindowProcOver : public Base {
 public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         m_seen.push_back(message);
-        return CWnd::DefWindowProc(message, wParam, lParam);
+        return Base::DefWindowProc(message, wParam, lParam);
     }
     std::vector<UINT> m_seen;
 };
 
+class CDefWindowProcWnd : public CDefWindowProcOver<CWnd> {
+    DECLARE_DYNAMIC(CDefWindowProcWnd)
+};
+
 IMPLEMENT_DYNAMIC(CDefWindowProcWnd, CWnd)
+
+// The same override in a class with neither a map nor a run-time class
+// record of its own, below one with a map that keeps CWnd's DefWindowProc.
+using CChildDefWindowProcWnd = CDefWindowProcOver<CIdleChild>;
 
 // A window object whose base creates the window, so that its first
 // messages come while the object is still of the base class.
@@ -268,13 +275,14 @@ TEST_F(MessageMapTest, OverridesOnTheWayToTheDefaultSeeEveryMessage)
     CMappedWindowProcWnd mappedWindowProc;
     COnWndMsgWnd onWndMsg;
     CDefWindowProcWnd defWindowProc;
+    CChildDefWindowProcWnd childDefWindowProc;
     struct Case {
         CWnd* wnd;
         std::vector<UINT>* seen;
     };
     const Case cases[] = { { &windowProc, &windowProc.m_seen }, { &dynamicWindowProc, &dynamicWindowProc.m_seen },
         { &mappedWindowProc, &mappedWindowProc.m_seen }, { &onWndMsg, &onWndMsg.m_seen },
-        { &defWindowProc, &defWindowProc.m_seen } };
+        { &defWindowProc, &defWindowProc.m_seen }, { &childDefWindowProc, &childDefWindowProc.m_seen } };
     LPCSTR windowClass = AfxRegisterWndClass(0);
     for (const Case& c : cases) {
         ASSERT_TRUE(c.wnd->CreateEx(0, windowClass, "title", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
@@ -290,6 +298,12 @@ TEST_F(MessageMapTest, OverridesOnTheWayToTheDefaultSeeEveryMessage)
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CDerivedWnd>(), &typeid(CDerivedWnd));
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CDynamicWindowProcWnd>(), nullptr);
     EXPECT_EQ(afx::typeWithFrameworkDispatch<CMapApp>(), nullptr);
+    // Only those that keep CWnd's DefWindowProc too pass what their map
+    // does not answer straight to the default handling.
+    EXPECT_EQ(afx::typeWithPlainDefault<CFrameWnd>(), &typeid(CFrameWnd));
+    EXPECT_EQ(afx::typeWithPlainDefault<CDefWindowProcWnd>(), nullptr);
+    EXPECT_EQ(afx::typeWithPlainDefault<CDialog>(), nullptr);
+    EXPECT_EQ(afx::typeWithPlainDefault<CDynamicWindowProcWnd>(), nullptr);
 }
 
 // What a window object's class does with messages is asked again once
@@ -321,6 +335,47 @@ TEST_F(MessageMapTest, AWindowHandedToAnotherObjectSendsItsMessagesThere)
     EXPECT_EQ(g_calls, (std::vector<std::string> { "first 1", "second 3" }));
     second.DestroyWindow();
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+}
+
+namespace {
+
+// What the window procedure below the object saw of the framework's
+// current message while it handled WM_GETTEXTLENGTH.
+UINT g_currentSeenBelow = 0xFFFF;
+int g_depthSeenBelow = -1;
+
+LRESULT recordingWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETTEXTLENGTH) {
+        g_currentSeenBelow = CWnd::GetCurrentMessage()->message;
+        g_depthSeenBelow = AfxGetTaskState().nDispatchDepth;
+    }
+    return ::DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+}
+
+// A message that no entry of the object's map answers runs none of its
+// handlers: it passes to the window's own procedure with the message
+// current before it still current, and no handler counted as running.
+TEST_F(MessageMapTest, AMessageNoEntryAnswersIsNotMadeCurrent)
+{
+    WNDCLASS wc {};
+    wc.lpfnWndProc = recordingWindowProc;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.lpszClassName = "RecordingWindow";
+    ASSERT_TRUE(::RegisterClass(&wc));
+    HWND hWnd = ::CreateWindow(
+        "RecordingWindow", "title", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, AfxGetInstanceHandle(), nullptr);
+    ASSERT_TRUE(hWnd);
+    CWnd wnd;
+    ASSERT_TRUE(wnd.SubclassWindow(hWnd));
+    const int depth = AfxGetTaskState().nDispatchDepth;
+    EXPECT_EQ(::SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0), 5);
+    EXPECT_EQ(g_currentSeenBelow, 0u);
+    EXPECT_EQ(g_depthSeenBelow, depth);
+    wnd.DestroyWindow();
+    ::UnregisterClass("RecordingWindow", AfxGetInstanceHandle());
 }
 
 // A handler that throws leaves no message current and no handler counted
