@@ -101,8 +101,7 @@ LONG DispatchMessage(const MSG* msg)
     // A window procedure's call keeps its window alive itself.
     if (msg->message != WM_PAINT)
         return static_cast<LONG>(callWindow(*window, msg->message, msg->wParam, msg->lParam));
-    WindowPtr keep = window->keptAlive();
-    return static_cast<LONG>(dispatchPaint(*window, msg->wParam, msg->lParam));
+    return static_cast<LONG>(dispatchPaint(window->keptAlive(), msg->wParam, msg->lParam));
 }
 
 BOOL TranslateMessage(const MSG* msg)
