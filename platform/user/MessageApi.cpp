@@ -104,9 +104,11 @@ LONG DispatchMessage(const MSG* msg)
     return static_cast<LONG>(dispatchPaint(window->keptAlive(), msg->wParam, msg->lParam));
 }
 
+// Every message of the loop passes here, and only key presses make
+// characters: the rest are told apart without asking the router.
 BOOL TranslateMessage(const MSG* msg)
 {
-    if (!msg)
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     MSG character;
     if (!InputRouter::the().characterFor(*msg, character))
