@@ -43,6 +43,9 @@ void WindowTree::link(const WindowPtr& window)
     } else {
         parent->children.push_back(window);
     }
+    // Counted afresh: a window may have named this one's handle as its
+    // owner before the handle was given out.
+    window->m_ownedWindows = ownedWindows(*window).size();
     invalidateVisibleRegions();
 }
 
@@ -68,8 +71,11 @@ void WindowTree::setOwner(Window& window, HWND owner)
 
 void WindowTree::countOwned(const Window& window, int change)
 {
-    if (Window* owner = windowFromHandle(window.owner))
-        owner->m_ownedWindows = static_cast<size_t>(static_cast<long>(owner->m_ownedWindows) + change);
+    Window* owner = windowFromHandle(window.owner);
+    if (owner && change > 0)
+        ++owner->m_ownedWindows;
+    else if (owner && owner->m_ownedWindows > 0)
+        --owner->m_ownedWindows;
 }
 
 std::vector<Window*> WindowTree::ownedWindows(const Window& owner) const
