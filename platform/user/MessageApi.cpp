@@ -101,13 +101,14 @@ LONG DispatchMessage(const MSG* msg)
     // A window procedure's call keeps its window alive itself.
     if (msg->message != WM_PAINT)
         return static_cast<LONG>(callWindow(*window, msg->message, msg->wParam, msg->lParam));
-    WindowPtr keep = window->keptAlive();
-    return static_cast<LONG>(dispatchPaint(*window, msg->wParam, msg->lParam));
+    return static_cast<LONG>(dispatchPaint(window->keptAlive(), msg->wParam, msg->lParam));
 }
 
+// Every message of the loop passes here, and only key presses make
+// characters: the rest are told apart without asking the router.
 BOOL TranslateMessage(const MSG* msg)
 {
-    if (!msg)
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     MSG character;
     if (!InputRouter::the().characterFor(*msg, character))

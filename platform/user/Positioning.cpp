@@ -168,24 +168,28 @@ namespace {
     }
 
     // What the window uncovered repaints below it; what it shows anew, or
-    // all of it when it moved or changed, repaints in it.
+    // all of it when it moved or changed, repaints in it. The area it took
+    // before is the caller's to give up: what it uncovered is cut from it
+    // in place, once what it shows anew has been worked out.
     void repaintChanges(
-        Window& window, const gdi::Region& before, const gdi::Region& after, bool wasShown, bool changed, UINT flags)
+        Window& window, gdi::Region&& before, const gdi::Region& after, bool wasShown, bool changed, UINT flags)
     {
         TouchedWindows touched;
-        gdi::Region uncovered = before;
+        bool shown = window.isShown();
+        bool whole = changed || !wasShown || (flags & SWP_FRAMECHANGED);
+        gdi::Region revealed;
+        if (shown && !whole) {
+            revealed = after;
+            revealed.subtract(before);
+        }
+        gdi::Region& uncovered = before;
         if (!after.isEmpty())
             uncovered.subtract(after);
         exposeScreenArea(uncovered, touched);
-        if (window.isShown()) {
-            if (changed || !wasShown || (flags & SWP_FRAMECHANGED)) {
-                invalidateWholeTree(window, touched);
-            } else {
-                gdi::Region revealed = after;
-                revealed.subtract(before);
-                exposeScreenArea(revealed, touched);
-            }
-        }
+        if (shown && whole)
+            invalidateWholeTree(window, touched);
+        else if (shown)
+            exposeScreenArea(revealed, touched);
         if (!(flags & SWP_DEFERERASE))
             eraseTouched(touched);
     }
@@ -230,7 +234,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
 
     settleActivation(window, activating, wasShown, wasActive);
     if (!window.destroyed && !(flags & SWP_NOREDRAW))
-        repaintChanges(window, before, after, wasShown, placement.moved || placement.resized || clientChanged, flags);
+        repaintChanges(window, std::move(before), after, wasShown, placement.moved || placement.resized || clientChanged, flags);
     if (window.destroyed)
         return TRUE;
 

@@ -629,12 +629,13 @@ Window* windowNeedingPaint(Window* filter)
     return searchNeedingPaint(filter);
 }
 
-LRESULT dispatchPaint(Window& window, WPARAM wParam, LPARAM lParam)
+LRESULT dispatchPaint(const WindowPtr& kept, WPARAM wParam, LPARAM lParam)
 {
+    Window& window = *kept;
     // A window that answers WM_PAINT without painting would be asked again
     // and again; what it left unpainted counts as painted.
     uint64_t before = state(window).paintCount;
-    LRESULT result = callWindow(window, WM_PAINT, wParam, lParam);
+    LRESULT result = callWindow(kept, WM_PAINT, wParam, lParam);
     if (!window.destroyed && state(window).paintCount == before) {
         auto& paint = state(window);
         paint.update.clear();

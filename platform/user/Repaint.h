@@ -39,8 +39,9 @@ bool needsPaint(const Window& window);
 // Forgets the update state of a window and its descendants (hidden).
 void discardUpdates(Window& window);
 
-// WM_PAINT taken from the queue, sent to the window.
-LRESULT dispatchPaint(Window& window, WPARAM wParam, LPARAM lParam);
+// WM_PAINT taken from the queue, sent to the window; the caller's
+// reference keeps it across the call.
+LRESULT dispatchPaint(const WindowPtr& kept, WPARAM wParam, LPARAM lParam);
 
 // GetUpdateRect: the bounds of the update region in client coordinates;
 // false when it is empty. EraseNow::Yes erases first what waits for it.

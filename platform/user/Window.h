@@ -121,10 +121,17 @@ public:
     WindowPtr keptAlive() { return shared_from_this(); }
 
 private:
+    friend class WindowTree;
+
     bool classHasIcon() const;
     size_t searchZIndex() const;
 
     mutable size_t m_zIndexHint = 0; // where zIndex found this window last
+    // How many top-level windows name this one their owner, as WindowTree
+    // links, unlinks and re-owns them: a window that owns none has no
+    // family to raise with it. One whose owner has gone keeps its count,
+    // which only costs the search it would have saved.
+    size_t m_ownedWindows = 0;
 };
 
 inline size_t Window::zIndex() const

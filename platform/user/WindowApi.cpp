@@ -705,7 +705,7 @@ LONG SetWindowLong(HWND handle, int index, LONG value)
         break;
     case GWW_HWNDPARENT:
         if (window->isTopLevel())
-            window->owner = handleFromValue<HWND>(value);
+            WindowTree::the().setOwner(*window, handleFromValue<HWND>(value));
         break;
     case GWW_HINSTANCE:
         window->instance = handleFromValue<HINSTANCE>(value);

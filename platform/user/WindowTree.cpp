@@ -37,11 +37,15 @@ void WindowTree::link(const WindowPtr& window)
     if (parent->isDesktop()) {
         size_t index = window->isTopmost() ? 0 : firstNormalIndex();
         parent->children.insert(parent->children.begin() + static_cast<long>(index), window);
+        countOwned(*window, +1);
         if (Window* owner = windowFromHandle(window->owner); owner && owner->isTopLevel())
             raiseOwnedAbove(*owner);
     } else {
         parent->children.push_back(window);
     }
+    // Counted afresh: a window may have named this one's handle as its
+    // owner before the handle was given out.
+    window->m_ownedWindows = ownedWindows(*window).size();
     invalidateVisibleRegions();
 }
 
@@ -50,8 +54,28 @@ void WindowTree::unlink(Window& window)
     if (!window.parent)
         return;
     auto& list = window.parent->children;
-    std::erase_if(list, [&](const auto& entry) { return entry.get() == &window; });
+    if (std::erase_if(list, [&](const auto& entry) { return entry.get() == &window; }) && window.isTopLevel())
+        countOwned(window, -1);
     invalidateVisibleRegions();
+}
+
+void WindowTree::setOwner(Window& window, HWND owner)
+{
+    bool linked = window.isTopLevel() && window.zIndex() < window.parent->children.size();
+    if (linked)
+        countOwned(window, -1);
+    window.owner = owner;
+    if (linked)
+        countOwned(window, +1);
+}
+
+void WindowTree::countOwned(const Window& window, int change)
+{
+    Window* owner = windowFromHandle(window.owner);
+    if (owner && change > 0)
+        ++owner->m_ownedWindows;
+    else if (owner && owner->m_ownedWindows > 0)
+        --owner->m_ownedWindows;
 }
 
 std::vector<Window*> WindowTree::ownedWindows(const Window& owner) const
@@ -153,9 +177,9 @@ void WindowTree::restack(Window& window, HWND insertAfter)
 
 void WindowTree::raiseOwnedAbove(Window& owner)
 {
-    auto& list = m_desktop->children;
-    if (std::none_of(list.begin(), list.end(), [&](const auto& window) { return window->owner == owner.handle; }))
+    if (owner.m_ownedWindows == 0)
         return;
+    auto& list = m_desktop->children;
     // The owner's family in Z order: every window owned by it, directly or
     // through other owned windows, that shares its band.
     std::vector<WindowPtr> family;

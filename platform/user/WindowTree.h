@@ -46,6 +46,8 @@ public:
     // top of its band, a child at the bottom of its siblings.
     void link(const WindowPtr& window);
     void unlink(Window& window);
+    // Names a top-level window's owner (GWW_HWNDPARENT).
+    void setOwner(Window& window, HWND owner);
 
     // Moves a window in the Z order. For top-level windows the topmost
     // flag must already be what the move asks for.
@@ -89,6 +91,8 @@ private:
     gdi::Region clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const;
     gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
     void raiseOwnedAbove(Window& owner);
+    // A top-level window joins (+1) or leaves (-1) its owner's count.
+    static void countOwned(const Window& window, int change);
     size_t firstNormalIndex() const;
 
     WindowPtr m_desktop;

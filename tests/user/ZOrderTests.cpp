@@ -112,6 +112,31 @@ TEST_F(ZOrder, OwnedWindowsStayAboveTheirOwnerAndShareItsBand)
     EXPECT_FALSE(IsWindow(owned)) << "owned windows go with their owner";
 }
 
+TEST_F(ZOrder, AnOwnerCarriesTheWindowsItOwnsNowAsOwnershipIsGivenAndTaken)
+{
+    HWND owner = create({ .x = 0, .y = 0 });
+    HWND owned = create({ .x = 5, .y = 5, .parent = owner });
+    HWND loose = create({ .x = 10, .y = 10 });
+    const LONG ownerValue = GetWindowLong(owned, GWW_HWNDPARENT);
+    auto raise
+        = [](HWND window) { SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); };
+
+    SetWindowLong(loose, GWW_HWNDPARENT, ownerValue);
+    raise(owner);
+    EXPECT_EQ(topLevelOrder(), (std::vector<HWND> { loose, owned, owner })) << "given an owner, it follows it";
+
+    SetWindowLong(loose, GWW_HWNDPARENT, 0);
+    SetWindowLong(owned, GWW_HWNDPARENT, 0);
+    raise(owner);
+    EXPECT_EQ(topLevelOrder(), (std::vector<HWND> { owner, loose, owned })) << "taken from it, they stay";
+
+    SetWindowLong(loose, GWW_HWNDPARENT, ownerValue);
+    DestroyWindow(loose);
+    raise(owned);
+    raise(owner);
+    EXPECT_EQ(topLevelOrder(), (std::vector<HWND> { owner, owned })) << "a destroyed window no longer counts";
+}
+
 TEST_F(ZOrder, WindowsMayLieOffTheScreen)
 {
     HWND window = create({ .x = -10, .y = 40, .width = 20, .height = 20, .brush = Blue, .paint = Blue });
