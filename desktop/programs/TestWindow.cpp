@@ -124,11 +124,11 @@ namespace {
         }
         case WM_PAINT: {
             PAINTSTRUCT paint;
+            // The context is clipped to the update region, which the paint
+            // rectangle bounds: filling that is filling the whole client.
             HDC dc = BeginPaint(window, &paint);
-            RECT client;
-            GetClientRect(window, &client);
             if (const WindowState* state = windows.stateOf(id))
-                FillRect(dc, &client, state->brush);
+                FillRect(dc, &paint.rcPaint, state->brush);
             EndPaint(window, &paint);
             return 0;
         }

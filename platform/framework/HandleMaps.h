@@ -7,6 +7,7 @@
 
 #include "platform/framework/AfxTaskState.h"
 
+#include <array>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -22,47 +23,115 @@ namespace afx {
 // Whether the wrappers that idle time releases are kept for reuse.
 enum class SpareWrappers { Keep, Drop };
 
-template<class Handle, class Object> class HandleMap {
+// The permanent entries of one kind of handle. A task holds few contexts
+// at a time, but attaches and detaches one for every line drawn and asks
+// for it in between: with a `RowSize`, the first entries sit in a short row
+// searched in order, and only what does not fit there goes to a hash map.
+// Windows and graphic objects are held by the dozen, and a search that
+// misses the row would cost more than the hash map alone: they keep none.
+template<class Handle, class Object, size_t RowSize> class PermanentEntries {
 public:
-    Object* permanent(Handle handle) const
+    Object* find(Handle handle) const
     {
-        auto it = m_permanent.find(handle);
-        return it == m_permanent.end() ? nullptr : it->second;
+        size_t i = rowIndex(handle);
+        if (i != NotInRow)
+            return m_row[i].object;
+        return m_spill.empty() ? nullptr : findSpilled(handle);
     }
-    Object* temporary(Handle handle) const
+    void set(Handle handle, Object* object)
     {
-        auto it = m_temporary.find(handle);
-        return it == m_temporary.end() ? nullptr : it->second.get();
+        size_t i = rowIndex(handle);
+        if (i != NotInRow) {
+            m_row[i].object = object;
+            return;
+        }
+        // A handle kept in the hash map stays there, so that it is kept once.
+        if (m_rowCount < RowSize && (m_spill.empty() || m_spill.count(handle) == 0))
+            m_row[m_rowCount++] = { handle, object };
+        else
+            spill(handle, object);
     }
-    // A context made, attached and deleted for every line drawn would
-    // otherwise cost a map node each time: entries that go keep their node
-    // for the next one.
-    void setPermanent(Handle handle, Object* object)
+    void remove(Handle handle, const Object* object)
     {
-        auto it = m_permanent.find(handle);
-        if (it != m_permanent.end()) {
+        size_t i = rowIndex(handle);
+        if (i != NotInRow) {
+            if (m_row[i].object == object)
+                m_row[i] = m_row[--m_rowCount];
+            return;
+        }
+        auto it = m_spill.find(handle);
+        if (it == m_spill.end() || it->second != object)
+            return;
+        auto node = m_spill.extract(it);
+        if (m_spareNodes.size() < SpareLimit)
+            m_spareNodes.push_back(std::move(node));
+    }
+    template<class F> void forEach(F f) const
+    {
+        for (size_t i = 0; i < RowSize && i < m_rowCount; ++i)
+            f(m_row[i].handle, m_row[i].object);
+        for (auto& entry : m_spill)
+            f(entry.first, entry.second);
+    }
+    bool empty() const { return m_rowCount == 0 && m_spill.empty(); }
+
+private:
+    struct Entry {
+        Handle handle;
+        Object* object;
+    };
+    using SpillMap = std::unordered_map<Handle, Object*>;
+    static constexpr size_t NotInRow = RowSize;
+    static constexpr size_t SpareLimit = 8;
+
+    size_t rowIndex(Handle handle) const
+    {
+        for (size_t i = 0; i < RowSize && i < m_rowCount; ++i)
+            if (m_row[i].handle == handle)
+                return i;
+        return NotInRow;
+    }
+    Object* findSpilled(Handle handle) const
+    {
+        auto it = m_spill.find(handle);
+        return it == m_spill.end() ? nullptr : it->second;
+    }
+    // An object attached and deleted again and again would otherwise cost a
+    // map node each time: entries that go keep their node for the next one.
+    void spill(Handle handle, Object* object)
+    {
+        auto it = m_spill.find(handle);
+        if (it != m_spill.end()) {
             it->second = object;
             return;
         }
         if (m_spareNodes.empty()) {
-            m_permanent.emplace(handle, object);
+            m_spill.emplace(handle, object);
             return;
         }
         auto node = std::move(m_spareNodes.back());
         m_spareNodes.pop_back();
         node.key() = handle;
         node.mapped() = object;
-        m_permanent.insert(std::move(node));
+        m_spill.insert(std::move(node));
     }
-    void removePermanent(Handle handle, const Object* object)
+
+    std::array<Entry, RowSize> m_row {};
+    size_t m_rowCount = 0;
+    SpillMap m_spill;
+    std::vector<typename SpillMap::node_type> m_spareNodes;
+};
+
+template<class Handle, class Object, size_t RowSize = 0> class HandleMap {
+public:
+    Object* permanent(Handle handle) const { return m_permanent.find(handle); }
+    Object* temporary(Handle handle) const
     {
-        auto it = m_permanent.find(handle);
-        if (it == m_permanent.end() || it->second != object)
-            return;
-        auto node = m_permanent.extract(it);
-        if (m_spareNodes.size() < SpareLimit)
-            m_spareNodes.push_back(std::move(node));
+        auto it = m_temporary.find(handle);
+        return it == m_temporary.end() ? nullptr : it->second.get();
     }
+    void setPermanent(Handle handle, Object* object) { m_permanent.set(handle, object); }
+    void removePermanent(Handle handle, const Object* object) { m_permanent.remove(handle, object); }
     Object* addTemporary(Handle handle, std::unique_ptr<Object> object)
     {
         Object* result = object.get();
@@ -96,22 +165,16 @@ public:
                 m_spareTemporaries.push_back(std::move(node));
         }
     }
-    template<class F> void forEachPermanent(F f) const
-    {
-        for (auto& entry : m_permanent)
-            f(entry.first, entry.second);
-    }
+    template<class F> void forEachPermanent(F f) const { m_permanent.forEach(f); }
     bool emptyPermanent() const { return m_permanent.empty(); }
     bool hasTemporaries() const { return !m_temporary.empty(); }
 
 private:
-    using PermanentMap = std::unordered_map<Handle, Object*>;
     using TemporaryMap = std::unordered_map<Handle, std::unique_ptr<Object>>;
     static constexpr size_t SpareLimit = 8;
 
-    PermanentMap m_permanent;
+    PermanentEntries<Handle, Object, RowSize> m_permanent;
     TemporaryMap m_temporary;
-    std::vector<typename PermanentMap::node_type> m_spareNodes;
     std::vector<typename TemporaryMap::node_type> m_spareTemporaries;
 };
 
@@ -142,7 +205,7 @@ private:
 
 struct HandleMaps {
     HandleMap<HWND, CWnd> windows;
-    HandleMap<HDC, CDC> dcs;
+    HandleMap<HDC, CDC, 8> dcs;
     HandleMap<HGDIOBJ, CGdiObject> objects;
     StockWrappers stockObjects;
 

@@ -106,6 +106,40 @@ TEST_F(WrapperTest, AttachAndDetachHandOverWithoutDeleting)
     EXPECT_TRUE(DeleteDC(raw));
 }
 
+// Many contexts attached at once, some let go in between and one handle
+// attached anew: each handle still finds the object that holds it, and a
+// handle let go gets a temporary wrapper, however many are attached.
+TEST_F(WrapperTest, EveryAttachedContextIsFoundAmongMany)
+{
+    constexpr int Count = 20;
+    std::vector<std::unique_ptr<CDC>> dcs;
+    for (int i = 0; i < Count; ++i) {
+        dcs.push_back(std::make_unique<CDC>());
+        ASSERT_TRUE(dcs.back()->Attach(CreateCompatibleDC(nullptr)));
+    }
+    std::vector<HDC> released;
+    for (int i = 0; i < Count; i += 3)
+        released.push_back(dcs[static_cast<size_t>(i)]->Detach());
+    CDC again;
+    ASSERT_TRUE(again.Attach(released.front()));
+    for (int i = 0; i < Count; ++i) {
+        CDC* dc = dcs[static_cast<size_t>(i)].get();
+        if (dc->m_hDC)
+            EXPECT_EQ(CDC::FromHandle(dc->m_hDC), dc) << i;
+    }
+    EXPECT_EQ(CDC::FromHandle(released.front()), &again);
+    for (size_t i = 1; i < released.size(); ++i) {
+        CDC* temporary = CDC::FromHandle(released[i]);
+        ASSERT_NE(temporary, nullptr);
+        EXPECT_EQ(temporary->m_hDC, released[i]);
+        for (const auto& dc : dcs)
+            EXPECT_NE(temporary, dc.get());
+    }
+    m_app.OnIdle(1);
+    for (size_t i = 1; i < released.size(); ++i)
+        EXPECT_TRUE(DeleteDC(released[i]));
+}
+
 TEST_F(WrapperTest, StaleHandlesFailQuietly)
 {
     CPen pen(PS_SOLID, 1, 0);
