@@ -18,7 +18,16 @@ public:
     // Provided, so that even a value-initialised list leaves its unused
     // room unset.
     RectList() { }
-    RectList(const RectList& other) { assign(other); }
+    // Most lists copied fit in place: those copy inline, the rest out of line.
+    RectList(const RectList& other)
+    {
+        if (other.m_size > InPlace) [[unlikely]] {
+            assignGrowing(other);
+            return;
+        }
+        copyRects(other.data(), other.m_size, m_inPlace.rects);
+        m_size = other.m_size;
+    }
     RectList(RectList&& other) noexcept { take(other); }
     RectList& operator=(const RectList& other)
     {
@@ -99,6 +108,7 @@ private:
         else
             std::copy(from, from + count, to);
     }
+    __attribute__((noinline)) void assignGrowing(const RectList& other) { assign(other); }
     void assign(const RectList& other)
     {
         reserve(other.m_size);
