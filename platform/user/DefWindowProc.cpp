@@ -139,7 +139,7 @@ namespace {
         }
     }
 
-    LRESULT onSystemCommand(Window& window, WPARAM wParam, LPARAM lParam)
+    LRESULT onSysCommand(Window& window, UINT, WPARAM wParam, LPARAM lParam)
     {
         UINT command = static_cast<UINT>(wParam) & 0xFFF0;
         switch (command) {
@@ -170,7 +170,7 @@ namespace {
         return 0;
     }
 
-    LRESULT onSetCursor(Window& window, WPARAM wParam, LPARAM lParam)
+    LRESULT onSetCursor(Window& window, UINT, WPARAM wParam, LPARAM lParam)
     {
         if (window.isChild()) {
             if (SendMessage(window.parent->handle, WM_SETCURSOR, wParam, lParam))
@@ -196,8 +196,9 @@ namespace {
         return TRUE;
     }
 
-    LRESULT onEraseBackground(Window& window, HDC dc)
+    LRESULT onEraseBkgnd(Window& window, UINT, WPARAM wParam, LPARAM)
     {
+        HDC dc = reinterpret_cast<HDC>(wParam);
         HBRUSH brush = window.windowClass ? window.windowClass->background : nullptr;
         if (!brush)
             return 0;
@@ -216,8 +217,9 @@ namespace {
         return brush;
     }
 
-    LRESULT onControlColor(UINT message, HDC dc)
+    LRESULT onCtlColor(Window&, UINT message, WPARAM wParam, LPARAM)
     {
+        HDC dc = reinterpret_cast<HDC>(wParam);
         if (message == WM_CTLCOLORSCROLLBAR) {
             SetBkColor(dc, systemColor(COLOR_WINDOW));
             SetTextColor(dc, systemColor(COLOR_WINDOWTEXT));
@@ -310,11 +312,6 @@ namespace {
         return TRUE;
     }
 
-    LRESULT onEraseBkgnd(Window& window, UINT, WPARAM wParam, LPARAM)
-    {
-        return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
-    }
-
     LRESULT onGetText(Window& window, UINT, WPARAM wParam, LPARAM lParam)
     {
         return copyText(window.text, wParam, lParam);
@@ -334,22 +331,12 @@ namespace {
         return TRUE;
     }
 
-    LRESULT onCtlColor(Window&, UINT message, WPARAM wParam, LPARAM)
-    {
-        return onControlColor(message, reinterpret_cast<HDC>(wParam));
-    }
-
     LRESULT onPaint(Window& window, UINT, WPARAM, LPARAM)
     {
         PAINTSTRUCT paint;
         BeginPaint(window.handle, &paint);
         EndPaint(window.handle, &paint);
         return 0;
-    }
-
-    LRESULT onSetCursorMessage(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-    {
-        return onSetCursor(window, wParam, lParam);
     }
 
     LRESULT onMouseActivate(Window& window, UINT, WPARAM wParam, LPARAM lParam)
@@ -382,11 +369,6 @@ namespace {
             onLeftPressInFrame(window, static_cast<int>(wParam), lParam);
         }
         return 0;
-    }
-
-    LRESULT onSysCommand(Window& window, UINT, WPARAM wParam, LPARAM lParam)
-    {
-        return onSystemCommand(window, wParam, lParam);
     }
 
     LRESULT onClose(Window& window, UINT, WPARAM, LPARAM)
@@ -475,7 +457,7 @@ namespace {
         case WM_PAINT:
             return onKeptWindow<onPaint>;
         case WM_SETCURSOR:
-            return onKeptWindow<onSetCursorMessage>;
+            return onKeptWindow<onSetCursor>;
         case WM_MOUSEACTIVATE:
             return onKeptWindow<onMouseActivate>;
         case WM_NCLBUTTONDOWN:
