@@ -137,6 +137,19 @@ TEST_F(ZOrder, AnOwnerCarriesTheWindowsItOwnsNowAsOwnershipIsGivenAndTaken)
     EXPECT_EQ(topLevelOrder(), (std::vector<HWND> { owner, owned })) << "a destroyed window no longer counts";
 }
 
+// A window whose only owner is given later, by GWW_HWNDPARENT, rises with it.
+TEST_F(ZOrder, AWindowGivenItsOnlyOwnerLaterRisesWithIt)
+{
+    HWND owner = create({ .x = 0, .y = 0 });
+    HWND first = create({ .x = 5, .y = 5, .parent = owner });
+    const LONG ownerValue = GetWindowLong(first, GWW_HWNDPARENT);
+    DestroyWindow(first);
+    HWND later = create({ .x = 10, .y = 10 });
+    SetWindowLong(later, GWW_HWNDPARENT, ownerValue);
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(topLevelOrder(), (std::vector<HWND> { later, owner }));
+}
+
 TEST_F(ZOrder, WindowsMayLieOffTheScreen)
 {
     HWND window = create({ .x = -10, .y = 40, .width = 20, .height = 20, .brush = Blue, .paint = Blue });
