@@ -252,7 +252,7 @@ namespace {
 // Regions are kept for shown windows only, and a window stays shown for
 // as long as the generation stays: a kept answer needs no test of that.
 [[gnu::always_inline]] inline gdi::Region WindowTree::clippedToVisible(
-    const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
+    const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const
 {
     bool clipChildren = !window.iconic && !window.children.empty()
         && (clipping == ChildClipping::Always
@@ -270,7 +270,8 @@ namespace {
     slot.generation = m_generation;
     slot.start = start;
     slot.clipChildren = clipChildren;
-    gdi::Region region = cutToVisible(window, clipChildren, start);
+    gdi::Region region
+        = left ? cutChildren(window, clipChildren, start, *left) : cutToVisible(window, clipChildren, start);
     slot.region = region;
     return region;
 }
@@ -295,12 +296,23 @@ namespace {
     return region;
 }
 
+// What the windows above have left of a top-level window's start, less
+// its children where it clips them; the desktop's children are the
+// windows above, all taken already.
+[[gnu::noinline]] gdi::Region WindowTree::cutChildren(
+    const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region region) const
+{
+    if (clipChildren && !window.isDesktop() && !region.isEmpty())
+        subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), start, region);
+    return region;
+}
+
 // A hidden window, the most common to pass over, is told apart at once.
 gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
 {
     if (!window.isVisibleFlag())
         return {};
-    return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()));
+    return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()), nullptr);
 }
 
 // What lies outside the limit's bounds is cut away in the end, so the
@@ -317,10 +329,20 @@ gdi::Region WindowTree::visibleRegionWithin(
     // A limit of one rectangle is its bounds, which the cutting began with;
     // the region is then handed on as made, without a copy.
     if (limit.rects().size() == 1)
-        return clippedToVisible(window, clipping, start);
-    gdi::Region region = clippedToVisible(window, clipping, start);
+        return clippedToVisible(window, clipping, start, nullptr);
+    gdi::Region region = clippedToVisible(window, clipping, start, nullptr);
     region.intersect(limit);
     return region;
+}
+
+gdi::Region WindowTree::visibleRegionLeft(const Window& window, const gdi::Region& area, const gdi::Region& left) const
+{
+    if (area.rects().size() != 1 || !(window.isDesktop() || window.isTopLevel()) || !window.isVisibleFlag())
+        return visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, area);
+    const gdi::IntRect& start = area.rects().front();
+    if (!window.screenRect().intersected(screen()).contains(start))
+        return visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, area);
+    return clippedToVisible(window, ChildClipping::ByStyle, start, &left);
 }
 
 void WindowTree::forEachInTree(Window& root, const std::function<void(Window&)>& visit)

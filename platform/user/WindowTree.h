@@ -63,6 +63,14 @@ public:
     // without the parts of the screen away from `limit`.
     gdi::Region visibleRegionWithin(
         const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const;
+    // visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle,
+    // area) for a top-level window or the desktop, where `left` is what of
+    // `area` the shown top-level windows above it leave, cut from it top
+    // first (all of them, for the desktop). When the window spans an area
+    // of one rectangle, its cutting would take the same windows from the
+    // same rectangle in the same order: `left` is then the answer, less
+    // the window's children where it clips them, without a second walk.
+    gdi::Region visibleRegionLeft(const Window& window, const gdi::Region& area, const gdi::Region& left) const;
     // Everything a window and its descendants cover on the screen.
     gdi::Region occupiedRegion(const Window& window) const
     {
@@ -88,8 +96,12 @@ public:
     std::vector<Window*> ownedWindows(const Window& owner) const;
 
 private:
-    gdi::Region clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const;
+    // `left`, when given, is what the windows above leave of `start`.
+    gdi::Region clippedToVisible(
+        const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const;
     gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
+    gdi::Region cutChildren(
+        const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region region) const;
     void raiseOwnedAbove(Window& owner);
     // A top-level window joins (+1) or leaves (-1) its owner's count.
     static void countOwned(const Window& window, int change);
