@@ -167,6 +167,13 @@ namespace {
             activation.activateNext(window);
     }
 
+    // Whether a window shown afterwards repaints all of itself: when it
+    // moved or changed, was not shown before or had its frame changed.
+    bool repaintsWhole(bool changed, bool wasShown, UINT flags)
+    {
+        return changed || !wasShown || (flags & SWP_FRAMECHANGED);
+    }
+
     // What the window uncovered repaints below it; what it shows anew, or
     // all of it when it moved or changed, repaints in it. The area it took
     // before is the caller's to give up: what it uncovered is cut from it
@@ -176,7 +183,7 @@ namespace {
     {
         TouchedWindows touched;
         bool shown = window.isShown();
-        bool whole = changed || !wasShown || (flags & SWP_FRAMECHANGED);
+        bool whole = repaintsWhole(changed, wasShown, flags);
         gdi::Region revealed;
         if (shown && !whole) {
             revealed = after;
@@ -221,6 +228,11 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     bool wasActive = Activation::the().isActive(window);
     bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
         || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
+    bool changed = placement.moved || placement.resized || clientChanged;
+    // What the window takes afterwards is cut from what it took before, or
+    // tells what it shows anew when it repaints only that: a window that
+    // took nothing and repaints all of itself does without it.
+    bool afterNeeded = !(flags & SWP_NOREDRAW) && (!before.isEmpty() || !repaintsWhole(changed, wasShown, flags));
     if (window.rect != placement.rect || window.client != placement.client) {
         window.rect = placement.rect;
         window.client = placement.client;
@@ -229,12 +241,12 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
         && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
     restackAndShow(window, insertAfter, flags, activating);
-    gdi::Region after = tree.occupiedRegion(window);
+    gdi::Region after = afterNeeded ? tree.occupiedRegion(window) : gdi::Region();
     WindowDCs::the().refreshAll();
 
     settleActivation(window, activating, wasShown, wasActive);
     if (!window.destroyed && !(flags & SWP_NOREDRAW))
-        repaintChanges(window, std::move(before), after, wasShown, placement.moved || placement.resized || clientChanged, flags);
+        repaintChanges(window, std::move(before), after, wasShown, changed, flags);
     if (window.destroyed)
         return TRUE;
 
