@@ -6,6 +6,8 @@
 
 namespace user {
 
+constinit WindowTree WindowTree::s_tree;
+
 void WindowTree::reset()
 {
     m_desktop.reset();
@@ -260,7 +262,7 @@ namespace {
     for (const KeptRegion& kept : m_kept) {
         if (kept.window == &window && kept.generation == m_generation && kept.start == start
             && kept.clipChildren == clipChildren)
-            return kept.region;
+            return *kept.region;
     }
     if (!window.isShown())
         return {};

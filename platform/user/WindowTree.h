@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace user {
 
@@ -17,12 +18,9 @@ enum class ChildClipping { ByStyle, Always, Never };
 
 class WindowTree {
 public:
-    // Asked on every message, so it is inline.
-    static WindowTree& the()
-    {
-        static WindowTree tree;
-        return tree;
-    }
+    // Asked on every message, so it is inline, and the one tree is made
+    // before the program starts: it is reached without a guard.
+    static WindowTree& the() { return s_tree; }
 
     Window* desktop() const { return m_desktop.get(); }
     void setDesktop(WindowPtr desktop)
@@ -107,6 +105,8 @@ private:
     static void countOwned(const Window& window, int change);
     size_t firstNormalIndex() const;
 
+    static WindowTree s_tree;
+
     WindowPtr m_desktop;
 
     // The last regions worked out, as asked within one generation: showing
@@ -119,7 +119,9 @@ private:
         uint64_t generation = 0;
         gdi::IntRect start;
         bool clipChildren = false;
-        gdi::Region region;
+        // Made with the first region kept, so that the tree needs no
+        // code to be made.
+        std::optional<gdi::Region> region;
     };
     static constexpr size_t KeptRegions = 2;
     // Starts past the generation of the empty places.
