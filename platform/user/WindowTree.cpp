@@ -246,6 +246,16 @@ namespace {
 
 }
 
+// Takes from what the windows above left of a top-level window's start
+// its children where it clips them; the desktop's children are the
+// windows above, all taken already.
+[[gnu::always_inline]] inline void WindowTree::cutChildren(
+    const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region& region) const
+{
+    if (clipChildren && !window.isDesktop() && !region.isEmpty())
+        subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), start, region);
+}
+
 // What of `start` (a part of the window's area on the screen) is left
 // once the window's ancestors, the siblings above them and, by
 // `clipping`, its children have taken what they hide; nothing when the
@@ -272,10 +282,11 @@ namespace {
     slot.generation = m_generation;
     slot.start = start;
     slot.clipChildren = clipChildren;
-    gdi::Region region
-        = left ? cutChildren(window, clipChildren, start, *left) : cutToVisible(window, clipChildren, start);
-    slot.region = region;
-    return region;
+    if (left)
+        cutChildren(window, clipChildren, start, slot.region.emplace(*left));
+    else
+        slot.region = cutToVisible(window, clipChildren, start);
+    return *slot.region;
 }
 
 [[gnu::noinline]] gdi::Region WindowTree::cutToVisible(
@@ -295,17 +306,6 @@ namespace {
     }
     if (clipChildren)
         subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), reach, region);
-    return region;
-}
-
-// What the windows above have left of a top-level window's start, less
-// its children where it clips them; the desktop's children are the
-// windows above, all taken already.
-[[gnu::noinline]] gdi::Region WindowTree::cutChildren(
-    const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region region) const
-{
-    if (clipChildren && !window.isDesktop() && !region.isEmpty())
-        subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), start, region);
     return region;
 }
 

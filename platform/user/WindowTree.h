@@ -98,8 +98,7 @@ private:
     gdi::Region clippedToVisible(
         const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const;
     gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
-    gdi::Region cutChildren(
-        const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region region) const;
+    void cutChildren(const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region& region) const;
     void raiseOwnedAbove(Window& owner);
     // A top-level window joins (+1) or leaves (-1) its owner's count.
     static void countOwned(const Window& window, int change);
