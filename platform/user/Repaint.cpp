@@ -467,6 +467,7 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
     Window* desktop = WindowTree::the().desktop();
     if (screenArea.isEmpty() || !desktop)
         return;
+    touched.startWalk(TouchedWindows::WalkOrder::Paint);
     const gdi::IntRect areaBounds = screenArea.bounds();
     gdi::Region uncovered = screenArea;
     auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, nullptr, touched); };
@@ -514,14 +515,20 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         noteWaiting(each);
         touched.push_back(each);
     };
+    // Windows paint before the desktop under them, which the walk visits first.
+    touched.startWalk(window.isDesktop() && !window.children.empty() ? TouchedWindows::WalkOrder::Other
+                                                                     : TouchedWindows::WalkOrder::Paint);
     WindowTree::walkTree(window, invalidate);
 }
 
 void eraseTouched(const TouchedWindows& touched)
 {
-    if (touched.size() == 1) {
-        if (auto window = touched.front().lock(); window && !window->destroyed)
-            eraseNow(window);
+    // Windows touched by one walk in paint order are erased as touched.
+    if (touched.size() == 1 || touched.inPaintOrder()) {
+        for (const auto& weak : touched) {
+            if (auto window = weak.lock(); window && !window->destroyed)
+                eraseNow(window);
+        }
         return;
     }
     std::vector<WindowPtr> windows;
