@@ -679,14 +679,16 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     // The update region mostly lies within the client area already, and
     // is then painted as it stands, without a copy cut to the client.
     const gdi::IntRect clientBox = window.clientArea();
-    const gdi::Region& update = state(window).update;
-    std::optional<gdi::Region> cut;
-    if (!within(update.bounds(), clientBox)) {
-        cut = update;
-        cut->intersect(clientBox);
+    const gdi::Region* painted = &state(window).update;
+    gdi::IntRect paintBox = painted->bounds();
+    gdi::Region cut;
+    if (!within(paintBox, clientBox)) {
+        cut = *painted;
+        cut.intersect(clientBox);
+        painted = &cut;
+        paintBox = cut.bounds();
     }
-    const gdi::IntRect paintBox = cut ? cut->bounds() : update.bounds();
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, cut ? &*cut : &update);
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, painted);
     if (!dc)
         return nullptr;
     bool erase = state(window).eraseUnhandled;
