@@ -71,6 +71,7 @@ namespace {
         gdi::IntRect client;
         bool moved = false;
         bool resized = false;
+        bool clientResized = false; // the client area changes its size
     };
 
     // Leaves out what would change nothing, as the system reports it.
@@ -124,6 +125,8 @@ namespace {
             flags |= SWP_NOSIZE;
         if (placement.resized || (flags & (SWP_FRAMECHANGED | SWP_SYSTEMPLACEMENT))) {
             placement.client = computeClient(window, rect);
+            placement.clientResized = placement.client.width() != window.client.width()
+                || placement.client.height() != window.client.height();
         } else {
             int dx = rect.left - window.rect.left;
             int dy = rect.top - window.rect.top;
@@ -226,9 +229,7 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     gdi::Region before = tree.occupiedRegion(window);
     bool wasShown = window.isShown();
     bool wasActive = Activation::the().isActive(window);
-    bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
-        || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
-    bool changed = placement.moved || placement.resized || clientChanged;
+    bool changed = placement.moved || placement.resized || placement.clientResized;
     // What the window takes afterwards is cut from what it took before, or
     // tells what it shows anew when it repaints only that: a window that
     // took nothing and repaints all of itself does without it.
