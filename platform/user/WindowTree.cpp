@@ -309,11 +309,8 @@ namespace {
     return region;
 }
 
-// A hidden window, the most common to pass over, is told apart at once.
-gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+gdi::Region WindowTree::visibleRegionOfVisible(const Window& window, WindowArea area, ChildClipping clipping) const
 {
-    if (!window.isVisibleFlag())
-        return {};
     return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()), nullptr);
 }
 

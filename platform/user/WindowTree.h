@@ -54,8 +54,14 @@ public:
     // of it, as the system keeps an owner's family in one band.
     void setTopmost(Window& window, bool topmost);
 
-    // What of a window is seen on the screen, in screen coordinates.
-    gdi::Region visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const;
+    // What of a window is seen on the screen, in screen coordinates. A
+    // hidden window, the most common to pass over, is told apart inline.
+    gdi::Region visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+    {
+        if (!window.isVisibleFlag())
+            return {};
+        return visibleRegionOfVisible(window, area, clipping);
+    }
     // visibleRegion(window, area, clipping) within `limit`: the rectangles
     // that intersecting the two would give, in the same order, worked out
     // without the parts of the screen away from `limit`.
@@ -94,6 +100,7 @@ public:
     std::vector<Window*> ownedWindows(const Window& owner) const;
 
 private:
+    gdi::Region visibleRegionOfVisible(const Window& window, WindowArea area, ChildClipping clipping) const;
     // `left`, when given, is what the windows above leave of `start`.
     gdi::Region clippedToVisible(
         const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const;
