@@ -192,10 +192,12 @@ namespace {
             revealed = after;
             revealed.subtract(before);
         }
+        // A window that took nothing before uncovers nothing.
         gdi::Region& uncovered = before;
-        if (!after.isEmpty())
+        if (!uncovered.isEmpty() && !after.isEmpty())
             uncovered.subtract(after);
-        exposeScreenArea(uncovered, touched);
+        if (!uncovered.isEmpty())
+            exposeScreenArea(uncovered, touched);
         if (shown && whole)
             invalidateWholeTree(window, touched);
         else if (shown)
