@@ -523,12 +523,18 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
 
 void eraseTouched(const TouchedWindows& touched)
 {
+    auto eraseIfThere = [](const WindowLink& link) {
+        if (auto window = link.lock(); window && !window->destroyed)
+            eraseNow(window);
+    };
+    if (touched.size() == 1) {
+        eraseIfThere(touched.front());
+        return;
+    }
     // Windows touched by one walk in paint order are erased as touched.
-    if (touched.size() == 1 || touched.inPaintOrder()) {
-        for (const auto& weak : touched) {
-            if (auto window = weak.lock(); window && !window->destroyed)
-                eraseNow(window);
-        }
+    if (touched.inPaintOrder()) {
+        for (const auto& link : touched)
+            eraseIfThere(link);
         return;
     }
     std::vector<WindowPtr> windows;
