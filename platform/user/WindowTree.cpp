@@ -115,16 +115,24 @@ void WindowTree::setTopmost(Window& window, bool topmost)
 
 namespace {
 
-    // Moves the entry at `from` so that it ends at `to`, the others keeping
-    // their order; false when it is there already.
-    bool moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
+    [[gnu::noinline]] void rotateEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
     {
         auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
         if (to < from)
             std::rotate(at(to), at(from), at(from + 1));
-        else if (from < to)
+        else
             std::rotate(at(from), at(from + 1), at(to + 1));
-        return from != to;
+    }
+
+    // Moves the entry at `from` so that it ends at `to`, the others keeping
+    // their order; false when it is there already, as a window raised
+    // mostly is, which is told inline.
+    bool moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
+    {
+        if (from == to)
+            return false;
+        rotateEntry(list, from, to);
+        return true;
     }
 
 }
@@ -177,10 +185,8 @@ void WindowTree::restack(Window& window, HWND insertAfter)
     raiseOwnedAbove(window);
 }
 
-void WindowTree::raiseOwnedAbove(Window& owner)
+void WindowTree::raiseFamilyAbove(Window& owner)
 {
-    if (owner.m_ownedWindows == 0)
-        return;
     auto& list = m_desktop->children;
     // The owner's family in Z order: every window owned by it, directly or
     // through other owned windows, that shares its band.

@@ -106,7 +106,13 @@ private:
         const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const;
     gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
     void cutChildren(const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region& region) const;
-    void raiseOwnedAbove(Window& owner);
+    // A window that owns none, as most do, has no family to raise.
+    void raiseOwnedAbove(Window& owner)
+    {
+        if (owner.m_ownedWindows != 0)
+            raiseFamilyAbove(owner);
+    }
+    void raiseFamilyAbove(Window& owner);
     // A top-level window joins (+1) or leaves (-1) its owner's count.
     static void countOwned(const Window& window, int change);
     size_t firstNormalIndex() const;
