@@ -12,6 +12,8 @@
 
 namespace user {
 
+constinit InputRouter InputRouter::s_router;
+
 namespace {
 
     int virtualKeyOf(MouseButton button)

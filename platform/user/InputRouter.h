@@ -25,11 +25,7 @@ struct InputEvent {
 class InputRouter {
 public:
     // Asked on every message, so it is inline.
-    static InputRouter& the()
-    {
-        static InputRouter router;
-        return router;
-    }
+    static InputRouter& the() { return s_router; }
 
     // The message an event makes, after what the system sends on the way
     // (WM_NCHITTEST, WM_MOUSEACTIVATE and activation, WM_SETCURSOR,
@@ -55,6 +51,9 @@ private:
     Window* windowAt(POINT point, int& hitTest);
     WPARAM mouseKeyFlags() const;
     bool isDoubleClick(const InputEvent& event, Window& target, bool inClient);
+
+    // Made before any code runs, so that asking for it tests no guard.
+    static constinit InputRouter s_router;
 
     std::array<uint8_t, 256> m_keys {};
     std::array<uint8_t, 256> m_asyncKeys {};
