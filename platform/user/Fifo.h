@@ -33,7 +33,9 @@ public:
     }
     void pop_front()
     {
-        if (++m_start == m_items.size()) {
+        // Where the next item lies against the end, without the size,
+        // which would divide by the item's size.
+        if (m_items.begin() + static_cast<std::ptrdiff_t>(++m_start) == m_items.end()) {
             clear();
             return;
         }

@@ -90,13 +90,9 @@ int16_t InputRouter::asyncKeyState(int virtualKey) const
     return static_cast<int16_t>((state & 0x80) ? 0x8000 : 0);
 }
 
-void InputRouter::noteInjected(const InputEvent& event)
+void InputRouter::noteKeyInjected(const InputEvent& event)
 {
-    int key = event.kind == InputEvent::Kind::Button ? virtualKeyOf(event.button)
-        : event.kind == InputEvent::Kind::Key        ? static_cast<int>(event.key)
-                                                     : -1;
-    if (key < 0)
-        return;
+    int key = event.kind == InputEvent::Kind::Button ? virtualKeyOf(event.button) : static_cast<int>(event.key);
     uint8_t& state = m_asyncKeys[static_cast<uint8_t>(key)];
     state = event.press ? (state | 0x80) : (state & ~0x80);
 }
@@ -117,16 +113,16 @@ WPARAM InputRouter::mouseKeyFlags() const
     return flags;
 }
 
-bool InputRouter::translate(const InputEvent& event, MSG& out)
+bool InputRouter::translateKeyboard(const InputEvent& event, MSG& out)
 {
     switch (event.kind) {
-    case InputEvent::Kind::Move:
-    case InputEvent::Kind::Button:
-        return translateMouse(event, out);
     case InputEvent::Kind::Key:
         return translateKey(event, out);
     case InputEvent::Kind::Char:
         return translateChar(event, out);
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Button:
+        break;
     }
     return false;
 }
@@ -226,23 +222,26 @@ UINT InputRouter::noteButton(const InputEvent& event)
     return downMessageOf(event.button) + (event.press ? 0 : 1);
 }
 
+// The captured mouse, as a stroke or a drag moves it, goes to its holder
+// at once; the rest is worked out apart.
 bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
 {
     UINT message = noteButton(event);
     bool press = event.kind == InputEvent::Kind::Button && event.press;
+    Window* holder = Activation::the().capture();
+    if (!holder)
+        return routeMouse(event, message, press, out);
+    if (press && isDoubleClick(event, *holder, true))
+        message += 2;
+    out = { holder->handle, message, mouseKeyFlags(), clientPoint(*holder, event.point), event.time, event.point };
+    return true;
+}
+
+[[gnu::noinline]] bool InputRouter::routeMouse(const InputEvent& event, UINT message, bool press, MSG& out)
+{
     out = {};
     out.time = event.time;
     out.pt = event.point;
-    if (Window* holder = Activation::the().capture()) {
-        if (press && isDoubleClick(event, *holder, true))
-            message += 2;
-        out.hwnd = holder->handle;
-        out.message = message;
-        out.wParam = mouseKeyFlags();
-        out.lParam = clientPoint(*holder, event.point);
-        return true;
-    }
-
     int hit = HTNOWHERE;
     Window* target = windowAt(event.point, hit);
     if (!target)

@@ -30,12 +30,23 @@ public:
     // The message an event makes, after what the system sends on the way
     // (WM_NCHITTEST, WM_MOUSEACTIVATE and activation, WM_SETCURSOR,
     // WM_PARENTNOTIFY). False when the event makes none.
-    bool translate(const InputEvent& event, MSG& out);
+    // Mostly a mouse move, so that case is told apart inline.
+    bool translate(const InputEvent& event, MSG& out)
+    {
+        if (event.kind == InputEvent::Kind::Move || event.kind == InputEvent::Kind::Button)
+            return translateMouse(event, out);
+        return translateKeyboard(event, out);
+    }
     // The state of the keys as the messages taken so far report it, and
     // as the input injected so far leaves it.
     int16_t keyState(int virtualKey) const;
     int16_t asyncKeyState(int virtualKey) const;
-    void noteInjected(const InputEvent& event);
+    void noteInjected(const InputEvent& event)
+    {
+        // A move or a character changes no key.
+        if (event.kind == InputEvent::Kind::Button || event.kind == InputEvent::Kind::Key)
+            noteKeyInjected(event);
+    }
     // WM_CHAR or WM_SYSCHAR for a key press, when the key makes a character.
     bool characterFor(const MSG& keyDown, MSG& out) const;
 
@@ -44,8 +55,12 @@ public:
 private:
     // Updates the button's state; the message of the event (its down or up
     // message, or WM_MOUSEMOVE).
+    void noteKeyInjected(const InputEvent& event);
     UINT noteButton(const InputEvent& event);
     bool translateMouse(const InputEvent& event, MSG& out);
+    // The mouse without a capture: the window under it, asked on the way.
+    bool routeMouse(const InputEvent& event, UINT message, bool press, MSG& out);
+    bool translateKeyboard(const InputEvent& event, MSG& out);
     bool translateKey(const InputEvent& event, MSG& out);
     bool translateChar(const InputEvent& event, MSG& out);
     Window* windowAt(POINT point, int& hitTest);

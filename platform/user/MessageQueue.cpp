@@ -1,7 +1,6 @@
 #include "platform/user/MessageQueue.h"
 
 #include "platform/kernel/Module.h"
-#include "platform/user/Repaint.h"
 
 #include <algorithm>
 
@@ -70,28 +69,28 @@ void MessageQueue::reset()
 bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
 {
     while (!m_input.empty()) {
-        if (!m_input.front().translated) {
-            // Translating may send messages whose handlers look at the
-            // queue, so the event is out of it meanwhile; it goes back only
-            // when it stays.
-            QueuedInput entry { m_input.front().event };
-            m_input.pop_front();
-            if (!InputRouter::the().translate(entry.event, entry.message))
-                continue;
-            entry.translated = true;
-            if (remove && inRange(entry.message.message, first, last)) {
-                out = entry.message;
-                return true;
-            }
-            m_input.push_front(entry);
+        QueuedInput& front = m_input.front();
+        if (front.translated) {
+            if (!inRange(front.message.message, first, last))
+                return false;
+            out = front.message;
+            if (remove)
+                m_input.pop_front();
+            return true;
         }
-        const QueuedInput& entry = m_input.front();
-        if (!inRange(entry.message.message, first, last))
-            return false;
-        out = entry.message;
-        if (remove)
-            m_input.pop_front();
-        return true;
+        // Translating may send messages whose handlers look at the queue,
+        // so the event is out of it meanwhile; it goes back only when it
+        // stays.
+        InputEvent event = front.event;
+        m_input.pop_front();
+        MSG message;
+        if (!InputRouter::the().translate(event, message))
+            continue;
+        if (remove && inRange(message.message, first, last)) {
+            out = message;
+            return true;
+        }
+        m_input.push_front({ event, true, message });
     }
     return false;
 }
@@ -109,32 +108,7 @@ bool MessageQueue::takePosted(MSG& out, Window* filterWindow, UINT first, UINT l
     return false;
 }
 
-bool MessageQueue::paintMessage(MSG& out, Window* filterWindow, UINT first, UINT last)
-{
-    if (!inRange(WM_PAINT, first, last))
-        return false;
-    Window* window = windowNeedingPaint(filterWindow);
-    if (!window)
-        return false;
-    out = {};
-    out.hwnd = window->handle;
-    out.message = WM_PAINT;
-    out.time = m_clock;
-    return true;
-}
-
-bool MessageQueue::takePaint(MSG& out, HWND filter, UINT first, UINT last)
-{
-    Window* filterWindow = nullptr;
-    if (filter) {
-        filterWindow = windowFromHandle(filter);
-        if (!filterWindow)
-            return false;
-    }
-    return paintMessage(out, filterWindow, first, last);
-}
-
-bool MessageQueue::takeQueued(MSG& out, HWND filter, UINT first, UINT last, bool remove)
+bool MessageQueue::takeFiltered(MSG& out, HWND filter, UINT first, UINT last, bool remove)
 {
     Window* filterWindow = nullptr;
     if (filter) {
@@ -146,7 +120,7 @@ bool MessageQueue::takeQueued(MSG& out, HWND filter, UINT first, UINT last, bool
         return true;
     if (!filter && !m_input.empty() && rangeTakesInput(first, last) && takeInput(out, first, last, remove))
         return true;
-    return paintMessage(out, filterWindow, first, last);
+    return inRange(WM_PAINT, first, last) && paintMessage(out, windowNeedingPaint(filterWindow));
 }
 
 bool MessageQueue::hasWork() const

@@ -6,6 +6,7 @@
 
 #include "platform/user/Fifo.h"
 #include "platform/user/InputRouter.h"
+#include "platform/user/Repaint.h"
 
 #include <functional>
 #include <memory>
@@ -21,13 +22,17 @@ public:
 
     void post(const MSG& message) { m_posted.push_back(message); }
     void postInput(const InputEvent& event) { m_input.push_back({ event }); }
-    // Takes the next message that passes the filters. Mostly nothing is
-    // queued when a loop asks, and only a window's paint is looked for.
+    // Takes the next message that passes the filters. Mostly a loop asks
+    // with no filter and nothing posted: then only the input and the
+    // windows waiting for paint are looked at, without a call for either
+    // when nothing waits.
     bool take(MSG& out, HWND filter, UINT first, UINT last, bool remove)
     {
-        if (m_posted.empty() && m_input.empty())
-            return takePaint(out, filter, first, last);
-        return takeQueued(out, filter, first, last, remove);
+        if (filter || first || last || !m_posted.empty())
+            return takeFiltered(out, filter, first, last, remove);
+        if (!m_input.empty() && takeInput(out, 0, 0, remove))
+            return true;
+        return paintMessage(out, windowNeedingPaint(nullptr));
     }
     bool hasWork() const;
     // Runs the idle work, or when it has run since the last message, the
@@ -65,9 +70,15 @@ public:
 private:
     using IdleHandler = std::unique_ptr<std::function<void()>>;
 
-    bool takeQueued(MSG& out, HWND filter, UINT first, UINT last, bool remove);
-    bool takePaint(MSG& out, HWND filter, UINT first, UINT last);
-    bool paintMessage(MSG& out, Window* filterWindow, UINT first, UINT last);
+    bool takeFiltered(MSG& out, HWND filter, UINT first, UINT last, bool remove);
+    // WM_PAINT for the window, when there is one.
+    bool paintMessage(MSG& out, Window* window) const
+    {
+        if (!window)
+            return false;
+        out = { window->handle, WM_PAINT, 0, 0, m_clock, {} };
+        return true;
+    }
     bool takePosted(MSG& out, Window* filterWindow, UINT first, UINT last, bool remove);
     bool takeInput(MSG& out, UINT first, UINT last, bool remove);
     void retireIdleHandler(IdleHandler handler);
