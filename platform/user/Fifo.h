@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace user {
@@ -22,6 +23,11 @@ public:
     T* end() { return m_items.data() + m_items.size(); }
 
     void push_back(const T& item) { m_items.push_back(item); }
+    template<typename... Arguments>
+    void emplace_back(Arguments&&... arguments)
+    {
+        m_items.emplace_back(std::forward<Arguments>(arguments)...);
+    }
     // Mostly the place of an item just taken, which is free.
     void push_front(const T& item)
     {

@@ -331,7 +331,7 @@ bool InputRouter::translateChar(const InputEvent& event, MSG& out)
 
 bool InputRouter::characterFor(const MSG& keyDown, MSG& out) const
 {
-    if (keyDown.message != WM_KEYDOWN && keyDown.message != WM_SYSKEYDOWN)
+    if (!isKeyPress(keyDown))
         return false;
     bool shift = m_keys[VK_SHIFT] & 0x80;
     bool control = m_keys[VK_CONTROL] & 0x80;

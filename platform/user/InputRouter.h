@@ -47,6 +47,12 @@ public:
         if (event.kind == InputEvent::Kind::Button || event.kind == InputEvent::Kind::Key)
             noteKeyInjected(event);
     }
+    // Only a key press can make a character; every message of a loop is
+    // asked, so it is inline.
+    static bool isKeyPress(const MSG& message)
+    {
+        return message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    }
     // WM_CHAR or WM_SYSCHAR for a key press, when the key makes a character.
     bool characterFor(const MSG& keyDown, MSG& out) const;
 

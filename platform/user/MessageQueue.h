@@ -21,7 +21,7 @@ public:
     static MessageQueue& the() { return s_queue; }
 
     void post(const MSG& message) { m_posted.push_back(message); }
-    void postInput(const InputEvent& event) { m_input.push_back({ event }); }
+    void postInput(const InputEvent& event) { m_input.emplace_back(event); }
     // Takes the next message that passes the filters. Mostly a loop asks
     // with no filter and nothing posted: then only the input and the
     // windows waiting for paint are looked at, without a call for either

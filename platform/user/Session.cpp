@@ -175,7 +175,9 @@ void runUntilIdle()
         MSG msg;
         if (queue.take(msg, nullptr, 0, 0, true)) {
             queue.noteDispatched(msg);
-            TranslateMessage(&msg);
+            // The rest make no character, and pass without a call.
+            if (InputRouter::isKeyPress(msg))
+                TranslateMessage(&msg);
             DispatchMessage(&msg);
             continue;
         }
