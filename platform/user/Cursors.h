@@ -7,8 +7,8 @@
 #include "platform/kernel/Module.h"
 #include "platform/user/Session.h"
 
-#include <map>
 #include <string>
+#include <vector>
 
 namespace user {
 
@@ -28,11 +28,7 @@ public:
 class Cursors {
 public:
     // Asked on every message, so it is inline.
-    static Cursors& the()
-    {
-        static Cursors cursors;
-        return cursors;
-    }
+    static Cursors& the() { return s_cursors; }
 
     HCURSOR loadCursor(HINSTANCE instance, LPCSTR name);
     HICON loadIcon(HINSTANCE instance, LPCSTR name);
@@ -57,8 +53,28 @@ public:
 private:
     static bool resourceId(LPCSTR name, WORD& id);
 
-    std::map<std::pair<uint32_t, WORD>, HCURSOR> m_cursors;
-    std::map<std::pair<uint32_t, WORD>, HICON> m_icons;
+    // Made before any code runs, so that asking for it tests no guard. At
+    // exit it goes after everything made on first use; the session's end
+    // has emptied it by then.
+    static constinit Cursors s_cursors;
+
+    // What was loaded from an instance under a resource id, in the order
+    // of the two.
+    template<class Handle>
+    struct Loaded {
+        uint32_t instance = 0;
+        WORD id = 0;
+        Handle handle = nullptr;
+    };
+    template<class Handle>
+    using LoadedList = std::vector<Loaded<Handle>>;
+    template<class Handle>
+    static Handle* findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id);
+    template<class Handle>
+    static void keepLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id, Handle handle);
+
+    LoadedList<HCURSOR> m_cursors;
+    LoadedList<HICON> m_icons;
     HCURSOR m_current = nullptr;
     int m_showCount = 0;
     POINT m_position {};
