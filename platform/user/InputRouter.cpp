@@ -97,32 +97,16 @@ void InputRouter::noteKeyInjected(const InputEvent& event)
     state = event.press ? (state | 0x80) : (state & ~0x80);
 }
 
-WPARAM InputRouter::mouseKeyFlags() const
-{
-    WPARAM flags = 0;
-    if (m_keys[VK_LBUTTON] & 0x80)
-        flags |= MK_LBUTTON;
-    if (m_keys[VK_RBUTTON] & 0x80)
-        flags |= MK_RBUTTON;
-    if (m_keys[VK_MBUTTON] & 0x80)
-        flags |= MK_MBUTTON;
-    if (m_keys[VK_SHIFT] & 0x80)
-        flags |= MK_SHIFT;
-    if (m_keys[VK_CONTROL] & 0x80)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
-bool InputRouter::translateKeyboard(const InputEvent& event, MSG& out)
+bool InputRouter::translateOther(const InputEvent& event, MSG& out)
 {
     switch (event.kind) {
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Button:
+        return translateMouse(event, out);
     case InputEvent::Kind::Key:
         return translateKey(event, out);
     case InputEvent::Kind::Char:
         return translateChar(event, out);
-    case InputEvent::Kind::Move:
-    case InputEvent::Kind::Button:
-        break;
     }
     return false;
 }
@@ -175,12 +159,6 @@ bool InputRouter::isDoubleClick(const InputEvent& event, Window& target, bool in
 
 namespace {
 
-    LPARAM clientPoint(const Window& window, POINT screen)
-    {
-        POINT origin = window.clientOriginOnScreen();
-        return MAKELPARAM(static_cast<int16_t>(screen.x - origin.x), static_cast<int16_t>(screen.y - origin.y));
-    }
-
     // A press on a window whose top-level window is not active activates
     // it, as WM_MOUSEACTIVATE answers; false when the press is eaten.
     bool activateByClick(Window& target, int hit, UINT message)
@@ -202,7 +180,7 @@ namespace {
     {
         for (Window* child = &target; child->isChild() && !(child->exStyle & WS_EX_NOPARENTNOTIFY);
              child = child->parent) {
-            callWindow(*child->parent, WM_PARENTNOTIFY, message, clientPoint(*child->parent, screen));
+            callWindow(*child->parent, WM_PARENTNOTIFY, message, InputRouter::clientPoint(*child->parent, screen));
             if (target.destroyed)
                 return;
         }
@@ -222,8 +200,8 @@ UINT InputRouter::noteButton(const InputEvent& event)
     return downMessageOf(event.button) + (event.press ? 0 : 1);
 }
 
-// The captured mouse, as a stroke or a drag moves it, goes to its holder
-// at once; the rest is worked out apart.
+// The captured mouse goes to its holder at once; the rest is worked out
+// apart.
 bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
 {
     UINT message = noteButton(event);
@@ -233,7 +211,7 @@ bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
         return routeMouse(event, message, press, out);
     if (press && isDoubleClick(event, *holder, true))
         message += 2;
-    out = { holder->handle, message, mouseKeyFlags(), clientPoint(*holder, event.point), event.time, event.point };
+    out = toHolder(*holder, event, message);
     return true;
 }
 
