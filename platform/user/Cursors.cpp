@@ -1,7 +1,6 @@
 #include "platform/user/Cursors.h"
 
 #include "platform/user/SystemImages.h"
-#include "platform/user/WindowTree.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,16 +147,6 @@ HCURSOR Cursors::setCursor(HCURSOR handle)
     HCURSOR previous = m_current;
     m_current = handle;
     return previous;
-}
-
-POINT Cursors::moveTo(int x, int y)
-{
-    gdi::IntRect screen = WindowTree::the().screen();
-    int right = std::max(screen.left, screen.right - 1);
-    int bottom = std::max(screen.top, screen.bottom - 1);
-    m_position = { static_cast<int16_t>(std::clamp<int>(x, screen.left, right)),
-        static_cast<int16_t>(std::clamp<int>(y, screen.top, bottom)) };
-    return m_position;
 }
 
 CursorState Cursors::state() const

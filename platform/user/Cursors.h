@@ -6,7 +6,9 @@
 #include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Module.h"
 #include "platform/user/Session.h"
+#include "platform/user/WindowTree.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,17 @@ public:
     int showCursor(bool show) { return m_showCount += show ? 1 : -1; }
 
     POINT position() const { return m_position; }
-    // Keeps the point on the screen; returns where the cursor went.
-    POINT moveTo(int x, int y);
+    // Keeps the point on the screen; returns where the cursor went. Every
+    // mouse event moves it, so it is inline.
+    POINT moveTo(int x, int y)
+    {
+        gdi::IntRect screen = WindowTree::the().screen();
+        int right = std::max(screen.left, screen.right - 1);
+        int bottom = std::max(screen.top, screen.bottom - 1);
+        m_position = { static_cast<int16_t>(std::clamp<int>(x, screen.left, right)),
+            static_cast<int16_t>(std::clamp<int>(y, screen.top, bottom)) };
+        return m_position;
+    }
 
     CursorState state() const;
     // Drops what was loaded from an instance that has gone.

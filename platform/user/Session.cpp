@@ -69,7 +69,8 @@ void onTaskEnd(uint32_t task)
     }
 }
 
-void queueInput(InputEvent event)
+// Every injected event passes here, so it is made where it is injected.
+[[gnu::always_inline]] inline void queueInput(InputEvent event)
 {
     event.time = MessageQueue::the().clock();
     InputRouter::the().noteInjected(event);
