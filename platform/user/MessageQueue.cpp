@@ -70,10 +70,10 @@ bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
 {
     while (!m_input.empty()) {
         QueuedInput& front = m_input.front();
-        if (front.translated) {
-            if (!inRange(front.message.message, first, last))
+        if (const MSG* translated = std::get_if<MSG>(&front)) {
+            if (!inRange(translated->message, first, last))
                 return false;
-            out = front.message;
+            out = *translated;
             if (remove)
                 m_input.pop_front();
             return true;
@@ -81,7 +81,7 @@ bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
         // Translating may send messages whose handlers look at the queue,
         // so the event is out of it meanwhile; it goes back only when it
         // stays.
-        InputEvent event = front.event;
+        InputEvent event = std::get<InputEvent>(front);
         m_input.pop_front();
         MSG message;
         if (!InputRouter::the().translate(event, message))
@@ -90,7 +90,7 @@ bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
             out = message;
             return true;
         }
-        m_input.push_front({ event, true, message });
+        m_input.push_front(message);
     }
     return false;
 }
@@ -190,7 +190,10 @@ void MessageQueue::setIdleHook(std::function<bool()> hook)
 void MessageQueue::forgetWindow(HWND window)
 {
     m_posted.eraseIf([&](const MSG& message) { return message.hwnd == window; });
-    m_input.eraseIf([&](const QueuedInput& entry) { return entry.translated && entry.message.hwnd == window; });
+    m_input.eraseIf([&](const QueuedInput& entry) {
+        const MSG* translated = std::get_if<MSG>(&entry);
+        return translated && translated->hwnd == window;
+    });
 }
 
 const MessageQueue::Quit* MessageQueue::quitOf(uint32_t task) const

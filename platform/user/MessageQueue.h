@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace user {
@@ -94,11 +95,8 @@ private:
     // has emptied it by then.
     static constinit MessageQueue s_queue;
 
-    struct QueuedInput {
-        InputEvent event;
-        bool translated = false;
-        MSG message {};
-    };
+    // An event as it came, or once translated, only the message it made.
+    using QueuedInput = std::variant<InputEvent, MSG>;
     Fifo<MSG> m_posted;
     Fifo<QueuedInput> m_input;
     // In the order of their tasks.
