@@ -74,6 +74,7 @@ namespace {
 void InputRouter::reset()
 {
     m_keys.fill(0);
+    m_mouseKeys = 0;
     m_asyncKeys.fill(0);
     m_lastClick = {};
 }
@@ -188,15 +189,21 @@ namespace {
 
 }
 
+void InputRouter::setKeyState(uint8_t key, uint8_t state)
+{
+    m_keys[key] = state;
+    auto down = [&](int each, WPARAM flag) { return (m_keys[each] & 0x80) ? flag : 0; };
+    m_mouseKeys = down(VK_LBUTTON, MK_LBUTTON) | down(VK_RBUTTON, MK_RBUTTON) | down(VK_MBUTTON, MK_MBUTTON)
+        | down(VK_SHIFT, MK_SHIFT) | down(VK_CONTROL, MK_CONTROL);
+}
+
 UINT InputRouter::noteButton(const InputEvent& event)
 {
     if (event.kind != InputEvent::Kind::Button)
         return WM_MOUSEMOVE;
-    uint8_t& state = m_keys[static_cast<uint8_t>(virtualKeyOf(event.button))];
-    if (event.press)
-        state = static_cast<uint8_t>((state | 0x80) ^ 0x01);
-    else
-        state &= ~0x80;
+    uint8_t key = static_cast<uint8_t>(virtualKeyOf(event.button));
+    uint8_t state = m_keys[key];
+    setKeyState(key, event.press ? static_cast<uint8_t>((state | 0x80) ^ 0x01) : static_cast<uint8_t>(state & ~0x80));
     return downMessageOf(event.button) + (event.press ? 0 : 1);
 }
 
@@ -256,12 +263,13 @@ bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
 
 bool InputRouter::translateKey(const InputEvent& event, MSG& out)
 {
-    uint8_t& state = m_keys[static_cast<uint8_t>(event.key)];
+    uint8_t key = static_cast<uint8_t>(event.key);
+    uint8_t state = m_keys[key];
     bool wasDown = state & 0x80;
     if (event.press)
-        state = static_cast<uint8_t>(wasDown ? state : ((state | 0x80) ^ 0x01));
+        setKeyState(key, static_cast<uint8_t>(wasDown ? state : ((state | 0x80) ^ 0x01)));
     else
-        state &= ~0x80;
+        setKeyState(key, static_cast<uint8_t>(state & ~0x80));
     bool alt = (m_keys[VK_MENU] & 0x80) || (event.key == VK_MENU);
     Activation& activation = Activation::the();
     Window* target = activation.focus();

@@ -91,26 +91,18 @@ private:
     {
         return { holder.handle, message, mouseKeyFlags(), clientPoint(holder, event.point), event.time, event.point };
     }
-    WPARAM mouseKeyFlags() const
-    {
-        WPARAM flags = 0;
-        if (m_keys[VK_LBUTTON] & 0x80)
-            flags |= MK_LBUTTON;
-        if (m_keys[VK_RBUTTON] & 0x80)
-            flags |= MK_RBUTTON;
-        if (m_keys[VK_MBUTTON] & 0x80)
-            flags |= MK_MBUTTON;
-        if (m_keys[VK_SHIFT] & 0x80)
-            flags |= MK_SHIFT;
-        if (m_keys[VK_CONTROL] & 0x80)
-            flags |= MK_CONTROL;
-        return flags;
-    }
+    WPARAM mouseKeyFlags() const { return m_mouseKeys; }
+    // The one way a key's state changes, so that the flags of the mouse
+    // messages follow it.
+    void setKeyState(uint8_t key, uint8_t state);
 
     // Made before any code runs, so that asking for it tests no guard.
     static constinit InputRouter s_router;
 
     std::array<uint8_t, 256> m_keys {};
+    // MK_ flags of the buttons, Shift and Control down in `m_keys`, asked
+    // for by every mouse message.
+    WPARAM m_mouseKeys = 0;
     std::array<uint8_t, 256> m_asyncKeys {};
     struct Click {
         bool valid = false;
