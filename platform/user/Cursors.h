@@ -64,9 +64,8 @@ public:
 private:
     static bool resourceId(LPCSTR name, WORD& id);
 
-    // Made before any code runs, so that asking for it tests no guard. At
-    // exit it goes after everything made on first use; the session's end
-    // has emptied it by then.
+    // Made before any code runs, so that asking for it tests no guard. It
+    // holds handles only, so that at exit it frees only its storage.
     static constinit Cursors s_cursors;
 
     // What was loaded from an instance under a resource id, in the order

@@ -90,9 +90,8 @@ private:
     };
     const Quit* quitOf(uint32_t task) const;
 
-    // Made before any code runs, so that asking for it tests no guard. At
-    // exit it goes after everything made on first use; the session's end
-    // has emptied it by then.
+    // Made before any code runs, so that asking for it tests no guard. The
+    // session's end empties it, so that at exit it frees only its storage.
     static constinit MessageQueue s_queue;
 
     // An event as it came, or once translated, only the message it made.
