@@ -407,30 +407,38 @@ namespace {
         return onKeptWindow<focusOnActivation>(handle, message, wParam, lParam);
     }
 
-    LRESULT reportMoveAndSize(Window& window, UINT, WPARAM, LPARAM lParam)
+    // A report sent as SendMessage sends it: the window's own task, whose
+    // procedure is running, calls it on the reference it keeps; another
+    // task's send is counted as one.
+    void report(const WindowPtr& kept, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-        bool sized = !(position->flags & SWP_NOSIZE);
-        bool moved = !(position->flags & SWP_NOMOVE);
-        WPARAM kind = window.iconic ? SIZE_MINIMIZED : window.zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        if (sized) {
-            gdi::IntRect area = window.clientArea();
-            window.sizeSent = true;
-            sendTo(window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
-        }
-        if (moved && !window.destroyed)
-            sendTo(window, WM_MOVE, 0, MAKELPARAM(window.client.left, window.client.top));
-        return 0;
+        if (kept->task == kernel::runningTaskId())
+            callWindow(kept, message, wParam, lParam);
+        else
+            sendTo(*kept, message, wParam, lParam);
     }
 
     // Comes on every change of place, order or showing; only a move or a
     // change of size has default handling.
-    LRESULT onWindowPosChanged(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    LRESULT onWindowPosChanged(HWND handle, UINT, WPARAM, LPARAM lParam)
     {
         auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!position || (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
             return 0;
-        return onKeptWindow<reportMoveAndSize>(handle, message, wParam, lParam);
+        Window* window = windowFromHandle(handle);
+        if (!window)
+            return 0;
+        WindowPtr keep = window->keptAlive();
+        bool moved = !(position->flags & SWP_NOMOVE);
+        if (!(position->flags & SWP_NOSIZE)) {
+            WPARAM kind = window->iconic ? SIZE_MINIMIZED : window->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            gdi::IntRect area = window->clientArea();
+            window->sizeSent = true;
+            report(keep, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+        }
+        if (moved && !window->destroyed)
+            report(keep, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
+        return 0;
     }
 
     constexpr DefaultHandler defaultHandlerOf(UINT message)
