@@ -26,13 +26,8 @@ namespace {
 
 }
 
-void Activation::activate(Window* window, int how)
+void Activation::replaceActive(Window* old, Window* window, int how)
 {
-    if (window && (!window->isTopLevel() || window->destroyed))
-        return;
-    Window* old = active();
-    if (old == window)
-        return;
     WindowPtr keepOld = old ? old->keptAlive() : nullptr;
     WindowPtr keepNew = window ? window->keptAlive() : nullptr;
     HWND newHandle = window ? window->handle : nullptr;
@@ -91,35 +86,29 @@ Window* Activation::pickNext(Window& leaving) const
     return iconic;
 }
 
-void Activation::activateNext(Window& leaving)
+HWND Activation::setFocusKept(const WindowPtr& window)
 {
-    if (!isActive(leaving))
-        return;
-    activate(pickNext(leaving), WA_ACTIVE);
-}
-
-HWND Activation::setFocus(Window* window)
-{
-    HWND previous = m_focus;
-    if (window && (window->destroyed || !window->isEnabled()))
-        return nullptr;
     if (window) {
+        if (window->destroyed || !window->isEnabled())
+            return nullptr;
         Window* top = window->topLevel();
         if (!isActive(*top) && top->isTopLevel())
             activate(top, WA_ACTIVE);
         if (window->destroyed)
             return nullptr;
-        previous = m_focus;
     }
+    HWND previous = m_focus;
     Window* old = focus();
-    if (old == window)
+    if (old == window.get())
         return previous;
     HWND newHandle = window ? window->handle : nullptr;
+    // Read now: the old window may be gone once told it lost the focus.
+    HWND oldHandle = old ? old->handle : nullptr;
     m_focus = newHandle;
     if (old && !old->destroyed)
         callWindow(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
     if (window && !window->destroyed && m_focus == newHandle)
-        callWindow(*window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->handle : nullptr), 0);
+        callWindow(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHandle), 0);
     return previous;
 }
 

@@ -26,11 +26,32 @@ public:
     // tells both programs when the active program changes, activates the
     // new one (whose default handling gives it the focus). The caller has
     // already raised the window.
-    void activate(Window* window, int how);
+    // Asked on every showing of a window, so it is inline.
+    void activate(Window* window, int how)
+    {
+        if (!mayBecomeActive(window))
+            return;
+        Window* old = active();
+        if (old != window)
+            replaceActive(old, window, how);
+    }
     // Activates the window the system picks when `leaving` stops being
     // active: its owner, or the uppermost other shown and enabled window.
-    void activateNext(Window& leaving);
-    HWND setFocus(Window* window);
+    // Asked on every hiding of a window, so it is inline.
+    void activateNext(Window& leaving)
+    {
+        if (!isActive(leaving))
+            return;
+        // The active window is the one leaving, without a look-up of its
+        // handle; the window picked is never that one.
+        Window* next = pickNext(leaving);
+        if (mayBecomeActive(next))
+            replaceActive(&leaving, next, WA_ACTIVE);
+    }
+    HWND setFocus(Window* window) { return setFocusKept(window ? window->keptAlive() : nullptr); }
+    // The same for a window its caller keeps across the call: the focus
+    // messages go out on that reference.
+    HWND setFocusKept(const WindowPtr& window);
     HWND setCapture(Window* window);
     void releaseCapture() { m_capture = nullptr; }
 
@@ -42,6 +63,15 @@ public:
     void reset();
 
 private:
+    // A window that may not be made active is refused before anything is
+    // sent; no window at all may be, which deactivates the active one.
+    static bool mayBecomeActive(const Window* window)
+    {
+        return !window || (window->isTopLevel() && !window->destroyed);
+    }
+    // Makes `window` active in place of `old`, the active window, which
+    // the caller has found.
+    void replaceActive(Window* old, Window* window, int how);
     Window* pickNext(Window& leaving) const;
 
     HWND m_active = nullptr;

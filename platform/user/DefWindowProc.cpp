@@ -391,20 +391,17 @@ namespace {
         return 0;
     }
 
-    LRESULT focusOnActivation(Window& window, UINT, WPARAM, LPARAM)
-    {
-        if (!window.isDesktop())
-            Activation::the().setFocus(&window);
-        return 0;
-    }
-
     // Comes on every activation and deactivation; only the activation of a
-    // window that is not minimised has default handling.
-    LRESULT onActivate(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    // window that is not minimised has default handling: the window takes
+    // the focus.
+    LRESULT onActivate(HWND handle, UINT, WPARAM wParam, LPARAM)
     {
         if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
             return 0;
-        return onKeptWindow<focusOnActivation>(handle, message, wParam, lParam);
+        Window* window = windowFromHandle(handle);
+        if (window && !window->isDesktop())
+            Activation::the().setFocusKept(window->keptAlive());
+        return 0;
     }
 
     // A report sent as SendMessage sends it: the window's own task, whose

@@ -134,6 +134,37 @@ TEST_F(WindowLifetime, DestroyingDuringItsOwnMessageAndChildrenOrder)
     EXPECT_TRUE(entriesOf(again, WM_USER).empty()) << "what was posted to it is dropped";
 }
 
+LRESULT destroyedOnLosingFocusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log().push_back({ window, message, wParam, lParam });
+    if (message == WM_KILLFOCUS)
+        DestroyWindow(window);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A window that goes away when told it lost the focus is gone by the time
+// the window taking it is told: that one still hears whose it was.
+TEST_F(WindowLifetime, FocusMovesOnPastAWindowDestroyedOnLosingIt)
+{
+    WNDCLASS wndClass {};
+    wndClass.lpfnWndProc = destroyedOnLosingFocusProc;
+    wndClass.lpszClassName = "GoesOnLosingFocus";
+    ASSERT_TRUE(RegisterClass(&wndClass));
+    HWND parent = create({ .width = 30, .height = 30 });
+    HWND leaving = CreateWindow(
+        "GoesOnLosingFocus", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    HWND taking = create({ .x = 10, .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
+    SetFocus(leaving);
+    ASSERT_EQ(GetFocus(), leaving);
+    clearLog();
+    EXPECT_EQ(SetFocus(taking), leaving);
+    EXPECT_FALSE(IsWindow(leaving));
+    EXPECT_EQ(GetFocus(), taking);
+    std::vector<Logged> told = entriesOf(taking, WM_SETFOCUS);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].wParam, reinterpret_cast<WPARAM>(leaving));
+}
+
 TEST_F(WindowLifetime, StaleAndForeignHandlesFailQuietly)
 {
     HWND window = create({});
