@@ -3,6 +3,8 @@
 #include "platform/user/Dispatch.h"
 #include "platform/user/WindowTree.h"
 
+#include <utility>
+
 namespace user {
 
 void Activation::reset()
@@ -11,6 +13,24 @@ void Activation::reset()
 }
 
 namespace {
+
+    // Names the window being told of its activation for as long as it is
+    // told, and then the one told before, as tellings nest.
+    class Telling {
+    public:
+        Telling(const WindowPtr*& told, const WindowPtr& window)
+            : m_told(told)
+            , m_outer(std::exchange(told, &window))
+        {
+        }
+        ~Telling() { m_told = m_outer; }
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+
+    private:
+        const WindowPtr*& m_told;
+        const WindowPtr* m_outer;
+    };
 
     void tellProgram(uint32_t task, bool active, uint32_t otherTask)
     {
@@ -35,6 +55,7 @@ void Activation::replaceActive(Window* old, Window* window, int how)
 
     m_active = nullptr;
     if (old && !old->destroyed) {
+        Telling telling(m_told, keepOld);
         callWindow(keepOld, WM_NCACTIVATE, FALSE, 0);
         callWindow(
             keepOld, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
@@ -53,10 +74,13 @@ void Activation::replaceActive(Window* old, Window* window, int how)
         return;
     }
     m_active = newHandle;
-    callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
-    if (window->destroyed || m_active != newHandle)
-        return;
-    callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
+    {
+        Telling telling(m_told, keepNew);
+        callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
+        if (window->destroyed || m_active != newHandle)
+            return;
+        callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
+    }
     // The focus the activation gave the new window needs no look-up: that
     // window lies outside the old one.
     if (old && m_focus != newHandle)

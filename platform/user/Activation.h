@@ -21,6 +21,14 @@ public:
     // Whether a window is the active one, without a look-up of the active
     // handle: a window's handle is live exactly while it is not destroyed.
     bool isActive(const Window& window) const { return !window.destroyed && window.handle == m_active; }
+    // The window of `handle` when it is the one being told now that it is
+    // activated or deactivated, null otherwise. Activation keeps that
+    // window across the telling, so the default handling of what it is
+    // told takes it from here without a look-up of its handle.
+    const WindowPtr* toldWindow(HWND handle) const
+    {
+        return m_told && (*m_told)->handle == handle && !(*m_told)->destroyed ? m_told : nullptr;
+    }
 
     // Makes a top-level window the active one: deactivates the old one,
     // tells both programs when the active program changes, activates the
@@ -77,6 +85,7 @@ private:
     HWND m_active = nullptr;
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
+    const WindowPtr* m_told = nullptr; // see toldWindow
 };
 
 }

@@ -306,9 +306,15 @@ namespace {
         return 0;
     }
 
-    LRESULT onNcActivate(Window& window, UINT, WPARAM wParam, LPARAM)
+    // Comes on every activation and deactivation, mostly from Activation,
+    // which holds the window meanwhile.
+    LRESULT onNcActivate(HWND handle, UINT, WPARAM wParam, LPARAM)
     {
-        NonClient::paint(window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
+        const WindowPtr* told = Activation::the().toldWindow(handle);
+        Window* window = told ? told->get() : windowFromHandle(handle);
+        if (!window)
+            return 0;
+        NonClient::paint(*window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
         return TRUE;
     }
 
@@ -398,9 +404,11 @@ namespace {
     {
         if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
             return 0;
-        Window* window = windowFromHandle(handle);
-        if (window && !window->isDesktop())
-            Activation::the().setFocusKept(window->keptAlive());
+        Activation& activation = Activation::the();
+        if (const WindowPtr* told = activation.toldWindow(handle))
+            activation.setFocusKept(*told);
+        else if (Window* window = windowFromHandle(handle); window && !window->isDesktop())
+            activation.setFocusKept(window->keptAlive());
         return 0;
     }
 
@@ -450,7 +458,7 @@ namespace {
         case WM_NCPAINT:
             return onWindow<onNcPaint>;
         case WM_NCACTIVATE:
-            return onWindow<onNcActivate>;
+            return onNcActivate;
         case WM_ERASEBKGND:
             return onWindow<onEraseBkgnd>;
         case WM_GETTEXT:
