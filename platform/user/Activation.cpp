@@ -14,21 +14,21 @@ void Activation::reset()
 
 namespace {
 
-    // Names the window being told of its activation for as long as it is
-    // told, and then the one told before, as tellings nest.
-    class Telling {
+    // Names a window held by the caller in a slot for as long as it lasts,
+    // and then the one named before, as activations nest.
+    class Naming {
     public:
-        Telling(const WindowPtr*& told, const WindowPtr& window)
-            : m_told(told)
-            , m_outer(std::exchange(told, &window))
+        Naming(const WindowPtr*& slot, const WindowPtr& window)
+            : m_slot(slot)
+            , m_outer(std::exchange(slot, &window))
         {
         }
-        ~Telling() { m_told = m_outer; }
-        Telling(const Telling&) = delete;
-        Telling& operator=(const Telling&) = delete;
+        ~Naming() { m_slot = m_outer; }
+        Naming(const Naming&) = delete;
+        Naming& operator=(const Naming&) = delete;
 
     private:
-        const WindowPtr*& m_told;
+        const WindowPtr*& m_slot;
         const WindowPtr* m_outer;
     };
 
@@ -55,7 +55,7 @@ void Activation::replaceActive(Window* old, Window* window, int how)
 
     m_active = nullptr;
     if (old && !old->destroyed) {
-        Telling telling(m_told, keepOld);
+        Naming told(m_told, keepOld);
         callWindow(keepOld, WM_NCACTIVATE, FALSE, 0);
         callWindow(
             keepOld, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
@@ -75,7 +75,8 @@ void Activation::replaceActive(Window* old, Window* window, int how)
     }
     m_active = newHandle;
     {
-        Telling telling(m_told, keepNew);
+        Naming told(m_told, keepNew);
+        Naming deactivated(m_deactivated, keepOld);
         callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
         if (window->destroyed || m_active != newHandle)
             return;
@@ -122,14 +123,19 @@ HWND Activation::setFocusKept(const WindowPtr& window)
             return nullptr;
     }
     HWND previous = m_focus;
-    Window* old = focus();
+    // The window losing the focus is mostly the one an activation in
+    // progress has just deactivated, and held already.
+    const WindowPtr* held = heldIn(m_deactivated, m_focus);
+    Window* old = held ? held->get() : focus();
     if (old == window.get())
         return previous;
     HWND newHandle = window ? window->handle : nullptr;
     // Read now: the old window may be gone once told it lost the focus.
     HWND oldHandle = old ? old->handle : nullptr;
     m_focus = newHandle;
-    if (old && !old->destroyed)
+    if (held)
+        callWindow(*held, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
+    else if (old)
         callWindow(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
     if (window && !window->destroyed && m_focus == newHandle)
         callWindow(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHandle), 0);

@@ -25,10 +25,7 @@ public:
     // activated or deactivated, null otherwise. Activation keeps that
     // window across the telling, so the default handling of what it is
     // told takes it from here without a look-up of its handle.
-    const WindowPtr* toldWindow(HWND handle) const
-    {
-        return m_told && (*m_told)->handle == handle && !(*m_told)->destroyed ? m_told : nullptr;
-    }
+    const WindowPtr* toldWindow(HWND handle) const { return heldIn(m_told, handle); }
 
     // Makes a top-level window the active one: deactivates the old one,
     // tells both programs when the active program changes, activates the
@@ -81,11 +78,20 @@ private:
     // the caller has found.
     void replaceActive(Window* old, Window* window, int how);
     Window* pickNext(Window& leaving) const;
+    // The window of `handle` when `slot` names it, null otherwise: a slot
+    // names a window Activation holds for as long as it names it.
+    static const WindowPtr* heldIn(const WindowPtr* slot, HWND handle)
+    {
+        return slot && *slot && (*slot)->handle == handle && !(*slot)->destroyed ? slot : nullptr;
+    }
 
     HWND m_active = nullptr;
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
     const WindowPtr* m_told = nullptr; // see toldWindow
+    // While the new active window is told, the window that was active,
+    // which mostly holds the focus the new one takes.
+    const WindowPtr* m_deactivated = nullptr;
 };
 
 }

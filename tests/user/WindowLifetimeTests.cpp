@@ -4,6 +4,7 @@
 #include "platform/kernel/HandleTable.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace usertest;
 
@@ -174,6 +175,7 @@ struct ToldActivation {
     HWND focusAfterChild = nullptr;
     bool destroy = false;
     LRESULT defaultAfterDestroy = -1;
+    HWND destroyFirst = nullptr; // destroyed before anything else
 };
 ToldActivation told;
 
@@ -181,6 +183,8 @@ LRESULT toldOfActivationProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 {
     log().push_back({ window, message, wParam, lParam });
     if (message == WM_NCACTIVATE && wParam) {
+        if (told.destroyFirst)
+            DestroyWindow(std::exchange(told.destroyFirst, nullptr));
         if (told.child) {
             DefWindowProc(told.child, WM_ACTIVATE, WA_ACTIVE, 0);
             told.focusAfterChild = GetFocus();
@@ -196,7 +200,8 @@ LRESULT toldOfActivationProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // While a window is told it is activated, the default handling of an
 // activation works on the window it is given, and on none once the window
-// told is gone.
+// told is gone; the focus it takes is taken from whichever window holds
+// it then, the one deactivated or none once that one is gone.
 TEST_F(WindowLifetime, TheDefaultsOfAnActivationWorkOnTheWindowTheyAreGiven)
 {
     ASSERT_TRUE(registerClassOf("ToldOfActivation", toldOfActivationProc));
@@ -222,6 +227,21 @@ TEST_F(WindowLifetime, TheDefaultsOfAnActivationWorkOnTheWindowTheyAreGiven)
     EXPECT_EQ(told.defaultAfterDestroy, 0) << "no default for a window gone";
     for (const Logged& entry : entriesOf(second, WM_ACTIVATE))
         EXPECT_EQ(LOWORD(entry.wParam), WA_INACTIVE) << "only told it lost the activation as it went";
+
+    told = {};
+    HWND third = make();
+    HWND leaving = create({ .x = 40 });
+    SetActiveWindow(leaving);
+    ASSERT_EQ(GetFocus(), leaving);
+    told = { .destroyFirst = leaving };
+    clearLog();
+    SetActiveWindow(third);
+    EXPECT_FALSE(IsWindow(leaving));
+    EXPECT_EQ(entriesOf(leaving, WM_KILLFOCUS).size(), 1u) << "told once, as it went";
+    EXPECT_EQ(GetFocus(), third);
+    std::vector<Logged> focused = entriesOf(third, WM_SETFOCUS);
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focused[0].wParam, 0u) << "the focus was nowhere when it came";
     told = {};
 }
 
