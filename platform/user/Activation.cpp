@@ -94,7 +94,9 @@ Window* Activation::pickNext(Window& leaving) const
         return candidate && candidate != &leaving && candidate->isTopLevel() && candidate->isShown()
             && candidate->isEnabled() && !candidate->destroying && candidate->owner != leaving.handle;
     };
-    if (Window* owner = windowFromHandle(leaving.owner); usable(owner))
+    // A window without an owner, as most popups shown and hidden over and
+    // over are, has none to look up.
+    if (Window* owner = leaving.owner ? windowFromHandle(leaving.owner) : nullptr; usable(owner))
         return owner;
     Window* desktop = WindowTree::the().desktop();
     if (!desktop)
