@@ -186,7 +186,7 @@ bool DeviceContext::destroy(HDC dc)
     const uint32_t value = HandleTable::valueOf(dc);
     DeviceContext* context = lookupDC(dc);
     KeptContexts::List* list = context ? kept.of(context->m_kind) : nullptr;
-    if (!list || list->count == KeptContexts::Room || !handles().park(value, Kind))
+    if (!list || list->count == KeptContexts::Room || !handles().parkFound(value, Kind))
         return handles().remove(value, Kind);
     context->releaseSelections(context->m_state);
     context->startAgain();
