@@ -110,6 +110,7 @@ void DeviceContext::startAgain()
     m_saved.clear();
     m_origin = {};
     m_visible.clear();
+    m_visibleSource = nullptr;
 }
 
 HDC DeviceContext::create(DCKind kind, const std::shared_ptr<Device>& device)
@@ -274,6 +275,20 @@ void DeviceContext::setWindowGeometry(IntPoint origin, Region&& visible)
 {
     m_origin = origin;
     m_visible = std::move(visible);
+    m_visibleSource = nullptr;
+}
+
+void DeviceContext::setWindowGeometry(IntPoint origin, VisibleRegionSource source)
+{
+    m_origin = origin;
+    m_visible.clear();
+    m_visibleSource = source;
+}
+
+// Cleared before it is asked, so that the region is worked out once.
+void DeviceContext::workOutVisible()
+{
+    m_visible = std::exchange(m_visibleSource, nullptr)(kernel::HandleTable::handleOf<HDC>(m_handle));
 }
 
 IntRect DeviceContext::deviceToLogical(const IntRect& device) const
@@ -285,7 +300,7 @@ IntRect DeviceContext::deviceToLogical(const IntRect& device) const
 Region DeviceContext::drawingArea()
 {
     if (m_kind == DCKind::Window) {
-        Region area = m_visible;
+        Region area = visible();
         area.offset(-m_origin.x, -m_origin.y);
         return area;
     }
@@ -300,7 +315,7 @@ Region DeviceContext::effectiveClip()
         return {};
     Region area;
     if (m_kind == DCKind::Window) {
-        area = m_visible;
+        area = visible();
         if (m_state.clip) {
             Region clip = *m_state.clip;
             clip.offset(m_origin.x, m_origin.y);
@@ -386,7 +401,7 @@ std::optional<Painter> DeviceContext::painter()
     if (m_kind != DCKind::Window)
         return std::optional<Painter>(std::in_place, *target, target->bounds());
     if (!m_state.clip)
-        return painterWithin(*target, m_visible);
+        return painterWithin(*target, visible());
     return std::optional<Painter>(std::in_place, *target, effectiveClip());
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/ColorMatcher.h"
 #include "platform/gdi/Device.h"
+#include "platform/gdi/Display.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Painter.h"
 #include "platform/gdi/StockObjects.h"
@@ -79,6 +80,8 @@ public:
 
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
     void setWindowGeometry(IntPoint origin, Region&& visible);
+    // The same, the visible region worked out by `source` when first needed.
+    void setWindowGeometry(IntPoint origin, VisibleRegionSource source);
 
     // Every drawing call asks these, so they are inline.
     IntPoint toDevice(int x, int y) const
@@ -137,6 +140,15 @@ private:
     // Puts the context into the handle table; null when it finds no room.
     static DeviceContext* enter(std::unique_ptr<DeviceContext> context);
     bool clipWithin(const IntRect& bounds) const;
+    // A window context's visible region, worked out now if it was left
+    // to its source; every reader of it asks here.
+    const Region& visible()
+    {
+        if (m_visibleSource)
+            workOutVisible();
+        return m_visible;
+    }
+    void workOutVisible();
     // The stock objects a context starts with need no selection counts:
     // they are never deleted.
     bool isInitialStock(uint32_t value) const
@@ -167,6 +179,8 @@ private:
     InitialSelections m_stock {};
     IntPoint m_origin;
     Region m_visible;
+    // Set while m_visible is still to be worked out.
+    VisibleRegionSource m_visibleSource = nullptr;
     DCState m_state;
     std::vector<DCState> m_saved;
 };
