@@ -405,6 +405,28 @@ std::optional<Painter> DeviceContext::painter()
     return std::optional<Painter>(std::in_place, *target, effectiveClip());
 }
 
+bool DeviceContext::oneClipRect(Surface*& target, IntRect& clip)
+{
+    target = surface();
+    if (!target)
+        return false;
+    const Region* region = nullptr;
+    if (m_kind == DCKind::Window) {
+        if (m_state.clip)
+            return false;
+        region = &visible();
+    } else if (m_state.clip) {
+        region = &*m_state.clip;
+    } else {
+        clip = target->bounds();
+        return true;
+    }
+    if (region->rects().size() != 1)
+        return false;
+    clip = region->rects().front().intersected(target->bounds());
+    return true;
+}
+
 Pen* DeviceContext::pen()
 {
     if (auto* selected = static_cast<Pen*>(objectOf(m_state.pen, HandleKind::Pen)))

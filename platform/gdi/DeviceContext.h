@@ -113,6 +113,10 @@ public:
 
     // A painter for the surface, clipped; none when nothing can be drawn.
     std::optional<Painter> painter();
+    // The one rectangle a painter would be clipped to on `target`, the
+    // surface, when the clip is no more than that; false for any other
+    // clip, or when there is no surface.
+    bool oneClipRect(Surface*& target, IntRect& clip);
 
     // Native paints of the selected objects for the current surface.
     Pen* pen();

@@ -207,6 +207,30 @@ struct FillBrush {
     COLORREF color = 0;
 };
 
+// A fill of one value within a clip of one rectangle, as nearly every
+// erase is, goes straight to the painter's fill of that rectangle; false
+// for anything else, left to a painter made for it.
+[[gnu::always_inline]] inline bool plainFill(
+    DeviceContext& context, const FillBrush& fill, uint8_t index, int rop2, int x, int y, int width, int height)
+{
+    COLORREF color = 0;
+    if (rop3UsesPattern(index) && fill.isColor) {
+        color = fill.color;
+    } else if (rop3UsesPattern(index)) {
+        const Brush* brush = fill.brush ? fill.brush : context.brush();
+        if (!brush || brush->logBrush.lbStyle != BS_SOLID)
+            return false;
+        color = brush->logBrush.lbColor;
+    }
+    Surface* target = nullptr;
+    IntRect clip;
+    if (!context.oneClipRect(target, clip))
+        return false;
+    const uint32_t value = rop3UsesPattern(index) ? context.solidPaint(color, *target).value() : 0;
+    Painter::fillRectWithin(*target, clip, surfaceRect(context, x, y, x + width, y + height), value, rop2);
+    return true;
+}
+
 // Inline in each of its few callers: a window's background fill comes
 // here for every erase, and the calls in between cost as much as the work.
 [[gnu::always_inline]] inline BOOL patternBlt(HDC dc, const FillBrush& fill, int x, int y, int width, int height, DWORD rop)
@@ -216,11 +240,13 @@ struct FillBrush {
     if (!context || rop3UsesSource(index))
         return FALSE;
     recordCall(*context, "PatBlt", x, y, width, height);
+    const int rop2 = rop3ToRop2(index);
+    if (plainFill(*context, fill, index, rop2, x, y, width, height))
+        return TRUE;
     auto painter = context->painter();
     if (!painter)
         return TRUE;
     const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    const int rop2 = rop3ToRop2(index);
     if (!rop3UsesPattern(index)) {
         painter->fillRect(area, Paint::solid(0), rop2);
         return TRUE;

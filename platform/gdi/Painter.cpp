@@ -327,7 +327,7 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
         if (part.isEmpty())
             continue;
         if (plainStore)
-            fillConstant32(part, form.flip & m_surface->info().valueMask);
+            fillConstant32(*m_surface, part, form.flip & m_surface->info().valueMask);
         else
             withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
                 for (int y = part.top; y < part.bottom; ++y)
@@ -337,12 +337,28 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
     }
 }
 
-void Painter::fillConstant32(const IntRect& part, uint32_t value)
+// A plain store goes straight to the pixels, its damage straight to the
+// surface; anything else takes the painter's own way.
+void Painter::fillRectWithin(Surface& surface, const IntRect& clip, const IntRect& rect, uint32_t value, int rop2)
+{
+    const IntRect part = rect.intersected(clip);
+    if (part.isEmpty())
+        return;
+    const Rop2Form form = foldRop2(rop2, value);
+    if (!form.writesConstant() || surface.info().unitBytes != 4) {
+        Painter(surface, part).fillRect(part, Paint::solid(value), rop2);
+        return;
+    }
+    fillConstant32(surface, part, form.flip & surface.info().valueMask);
+    surface.addDamage(part);
+}
+
+void Painter::fillConstant32(Surface& surface, const IntRect& part, uint32_t value)
 {
     // In locals: the stores could otherwise alias `part`, to be read again for every row.
-    const size_t stride = m_surface->stride() / sizeof(uint32_t);
+    const size_t stride = surface.stride() / sizeof(uint32_t);
     const int width = part.width();
-    uint32_t* row = m_surface->row<uint32_t>(part.top) + part.left;
+    uint32_t* row = surface.row<uint32_t>(part.top) + part.left;
     if (width < 4) {
         for (int rows = part.height(); rows > 0; --rows, row += stride)
             std::fill(row, row + width, value);
