@@ -101,8 +101,9 @@ void DeviceContext::selectStock()
 }
 
 // Made again where it lies: a new state made and moved in would cost the
-// clearing of all its room first.
-void DeviceContext::startAgain()
+// clearing of all its room first. Inline in DeleteDC, which parks nearly
+// every context so.
+[[gnu::always_inline]] inline void DeviceContext::startAgain()
 {
     std::destroy_at(&m_state);
     ::new (&m_state) DCState;
@@ -278,13 +279,6 @@ void DeviceContext::setWindowGeometry(IntPoint origin, Region&& visible)
     m_visibleSource = nullptr;
 }
 
-void DeviceContext::setWindowGeometry(IntPoint origin, VisibleRegionSource source)
-{
-    m_origin = origin;
-    m_visible.clear();
-    m_visibleSource = source;
-}
-
 // Cleared before it is asked, so that the region is worked out once.
 void DeviceContext::workOutVisible()
 {
@@ -453,7 +447,7 @@ Paint DeviceContext::penPaint()
     return penPaint(pen());
 }
 
-uint32_t DeviceContext::solidNative(COLORREF color, PixelFormat target)
+uint32_t DeviceContext::matchedNative(COLORREF color, PixelFormat target)
 {
     // A plain colour on a display without a palette needs no palette lookup.
     if ((color >> 24) == 0 && !isIndexed(target))

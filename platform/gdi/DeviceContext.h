@@ -80,8 +80,14 @@ public:
 
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
     void setWindowGeometry(IntPoint origin, Region&& visible);
-    // The same, the visible region worked out by `source` when first needed.
-    void setWindowGeometry(IntPoint origin, VisibleRegionSource source);
+    // The same, the visible region worked out by `source` when first
+    // needed; inline, as every window context opened is placed so.
+    void setWindowGeometry(IntPoint origin, VisibleRegionSource source)
+    {
+        m_origin = origin;
+        m_visible.clear();
+        m_visibleSource = source;
+    }
 
     // Every drawing call asks these, so they are inline.
     IntPoint toDevice(int x, int y) const
@@ -161,7 +167,15 @@ private:
             || value == m_stock.bitmap;
     }
     // The native value of a solid colour on the current surface.
-    uint32_t solidNative(COLORREF color, PixelFormat target);
+    // A plain colour on a true-colour surface, as nearly every fill and pen
+    // asks for, is its value as it stands, worked out inline.
+    uint32_t solidNative(COLORREF color, PixelFormat target)
+    {
+        if ((color >> 24) == 0 && (target == PixelFormat::Rgb32 || target == PixelFormat::Rgb24))
+            return rgbToXrgb(color);
+        return matchedNative(color, target);
+    }
+    uint32_t matchedNative(COLORREF color, PixelFormat target);
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
     // Most contexts end holding what they started with: nothing to count.
     bool holdsOnlyInitial(const DCState& state) const

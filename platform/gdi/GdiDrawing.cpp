@@ -231,6 +231,36 @@ struct FillBrush {
     return true;
 }
 
+// Any other pattern fill, through a painter made for it: out of line, so
+// that the plain fills do without the room a painter takes.
+[[gnu::noinline]] void paintedFill(
+    DeviceContext* context, const FillBrush& fill, uint8_t index, int rop2, int x, int y, int width, int height)
+{
+    auto painter = context->painter();
+    if (!painter)
+        return;
+    const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
+    if (!rop3UsesPattern(index)) {
+        painter->fillRect(area, Paint::solid(0), rop2);
+        return;
+    }
+    // Nearly every fill is of a solid colour, whose paint is one value
+    // for the surface the painter already holds.
+    if (fill.isColor) {
+        painter->fillRect(area, context->solidPaint(fill.color, painter->surface()), rop2);
+        return;
+    }
+    const Brush* brush = fill.brush ? fill.brush : context->brush();
+    if (!brush)
+        return;
+    if (brush->logBrush.lbStyle == BS_SOLID) {
+        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor, painter->surface()), rop2);
+        return;
+    }
+    if (const std::optional<Paint> pattern = context->brushPaint(*brush))
+        painter->fillRect(area, *pattern, rop2);
+}
+
 // Inline in each of its few callers: a window's background fill comes
 // here for every erase, and the calls in between cost as much as the work.
 [[gnu::always_inline]] inline BOOL patternBlt(HDC dc, const FillBrush& fill, int x, int y, int width, int height, DWORD rop)
@@ -241,31 +271,8 @@ struct FillBrush {
         return FALSE;
     recordCall(*context, "PatBlt", x, y, width, height);
     const int rop2 = rop3ToRop2(index);
-    if (plainFill(*context, fill, index, rop2, x, y, width, height))
-        return TRUE;
-    auto painter = context->painter();
-    if (!painter)
-        return TRUE;
-    const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
-    if (!rop3UsesPattern(index)) {
-        painter->fillRect(area, Paint::solid(0), rop2);
-        return TRUE;
-    }
-    // Nearly every fill is of a solid colour, whose paint is one value
-    // for the surface the painter already holds.
-    if (fill.isColor) {
-        painter->fillRect(area, context->solidPaint(fill.color, painter->surface()), rop2);
-        return TRUE;
-    }
-    const Brush* brush = fill.brush ? fill.brush : context->brush();
-    if (!brush)
-        return TRUE;
-    if (brush->logBrush.lbStyle == BS_SOLID) {
-        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor, painter->surface()), rop2);
-        return TRUE;
-    }
-    if (const std::optional<Paint> pattern = context->brushPaint(*brush))
-        painter->fillRect(area, *pattern, rop2);
+    if (!plainFill(*context, fill, index, rop2, x, y, width, height))
+        paintedFill(context, fill, index, rop2, x, y, width, height);
     return TRUE;
 }
 
