@@ -524,7 +524,7 @@ TEST_F(Painting, AWindowContextClipsToWhatIsVisibleWhenItDraws)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND window = create({ .brush = White, .paint = White });
-        HWND above = create({ .x = 10, .y = 10, .style = WS_POPUP | (c.aboveAtOpen ? WS_VISIBLE : 0u) });
+        HWND above = create({ .x = 10, .y = 10, .style = DWORD(WS_POPUP | (c.aboveAtOpen ? WS_VISIBLE : 0)) });
         user::runUntilIdle();
         HDC dc = GetDC(window);
         if (c.clipAskedFirst) {
