@@ -399,26 +399,21 @@ std::optional<Painter> DeviceContext::painter()
     return std::optional<Painter>(std::in_place, *target, effectiveClip());
 }
 
-bool DeviceContext::oneClipRect(Surface*& target, IntRect& clip)
+bool DeviceContext::borrowedClip(Surface*& target, const Region*& clip, IntRect& bounds)
 {
     target = surface();
     if (!target)
         return false;
-    const Region* region = nullptr;
-    if (m_kind == DCKind::Window) {
-        if (m_state.clip)
-            return false;
-        region = &visible();
-    } else if (m_state.clip) {
-        region = &*m_state.clip;
-    } else {
-        clip = target->bounds();
+    if (m_kind != DCKind::Window && !m_state.clip) {
+        clip = nullptr;
+        bounds = target->bounds();
         return true;
     }
-    if (region->rects().size() != 1)
+    if (m_kind == DCKind::Window && m_state.clip)
         return false;
-    clip = region->rects().front().intersected(target->bounds());
-    return true;
+    clip = m_kind == DCKind::Window ? &visible() : &*m_state.clip;
+    bounds = clip->bounds();
+    return target->bounds().contains(bounds);
 }
 
 Pen* DeviceContext::pen()

@@ -119,10 +119,12 @@ public:
 
     // A painter for the surface, clipped; none when nothing can be drawn.
     std::optional<Painter> painter();
-    // The one rectangle a painter would be clipped to on `target`, the
-    // surface, when the clip is no more than that; false for any other
-    // clip, or when there is no surface.
-    bool oneClipRect(Surface*& target, IntRect& clip);
+    // The clip a painter would borrow on `target`, the surface, and its
+    // bounds, when it lies within the surface as it stands: no clip, only
+    // the surface's bounds, for a context clipped to nothing else. False
+    // for a clip that is to be cut or worked out first, or when there is
+    // no surface.
+    bool borrowedClip(Surface*& target, const Region*& clip, IntRect& bounds);
 
     // Native paints of the selected objects for the current surface.
     Pen* pen();

@@ -207,9 +207,9 @@ struct FillBrush {
     COLORREF color = 0;
 };
 
-// A fill of one value within a clip of one rectangle, as nearly every
-// erase is, goes straight to the painter's fill of that rectangle; false
-// for anything else, left to a painter made for it.
+// A fill of one value within a clip a painter would borrow, as nearly
+// every erase is, goes straight to the painter's fill within that clip;
+// false for anything else, left to a painter made for it.
 [[gnu::always_inline]] inline bool plainFill(
     DeviceContext& context, const FillBrush& fill, uint8_t index, int rop2, int x, int y, int width, int height)
 {
@@ -223,11 +223,12 @@ struct FillBrush {
         color = brush->logBrush.lbColor;
     }
     Surface* target = nullptr;
-    IntRect clip;
-    if (!context.oneClipRect(target, clip))
+    const Region* clip = nullptr;
+    IntRect bounds;
+    if (!context.borrowedClip(target, clip, bounds))
         return false;
     const uint32_t value = rop3UsesPattern(index) ? context.solidPaint(color, *target).value() : 0;
-    Painter::fillRectWithin(*target, clip, surfaceRect(context, x, y, x + width, y + height), value, rop2);
+    Painter::fillRectWithin(*target, clip, bounds, surfaceRect(context, x, y, x + width, y + height), value, rop2);
     return true;
 }
 

@@ -124,10 +124,12 @@ public:
     const IntRect& clipBounds() const { return m_clipBounds; }
 
     void fillRect(const IntRect& rect, const Paint& paint, int rop2);
-    // What a painter clipped to `clip` alone, which lies within the
-    // surface, leaves filling `rect` with one value: the way nearly every
-    // window background is erased, without a painter made for it.
-    static void fillRectWithin(Surface& surface, const IntRect& clip, const IntRect& rect, uint32_t value, int rop2);
+    // What a painter borrowing `clip`, which lies within the surface and
+    // has the bounds `bounds`, leaves filling `rect` with one value: the
+    // way nearly every window background is erased, without a painter
+    // made for it. Without a clip, the bounds alone clip.
+    static void fillRectWithin(
+        Surface& surface, const Region* clip, const IntRect& bounds, const IntRect& rect, uint32_t value, int rop2);
     void fillRegion(const Region& region, const Paint& paint, int rop2);
     void fillSpan(int y, int left, int right, const Paint& paint, int rop2);
     void plot(int x, int y, const Paint& paint, int rop2);
