@@ -101,8 +101,9 @@ void DeviceContext::selectStock()
 }
 
 // Made again where it lies: a new state made and moved in would cost the
-// clearing of all its room first.
-void DeviceContext::startAgain()
+// clearing of all its room first. Inline in DeleteDC, which parks nearly
+// every context so.
+[[gnu::always_inline]] inline void DeviceContext::startAgain()
 {
     std::destroy_at(&m_state);
     ::new (&m_state) DCState;
@@ -110,6 +111,7 @@ void DeviceContext::startAgain()
     m_saved.clear();
     m_origin = {};
     m_visible.clear();
+    m_visibleSource = nullptr;
 }
 
 HDC DeviceContext::create(DCKind kind, const std::shared_ptr<Device>& device)
@@ -186,7 +188,7 @@ bool DeviceContext::destroy(HDC dc)
     const uint32_t value = HandleTable::valueOf(dc);
     DeviceContext* context = lookupDC(dc);
     KeptContexts::List* list = context ? kept.of(context->m_kind) : nullptr;
-    if (!list || list->count == KeptContexts::Room || !handles().park(value, Kind))
+    if (!list || list->count == KeptContexts::Room || !handles().parkFound(value, Kind))
         return handles().remove(value, Kind);
     context->releaseSelections(context->m_state);
     context->startAgain();
@@ -274,6 +276,13 @@ void DeviceContext::setWindowGeometry(IntPoint origin, Region&& visible)
 {
     m_origin = origin;
     m_visible = std::move(visible);
+    m_visibleSource = nullptr;
+}
+
+// Cleared before it is asked, so that the region is worked out once.
+void DeviceContext::workOutVisible()
+{
+    m_visible = std::exchange(m_visibleSource, nullptr)(kernel::HandleTable::handleOf<HDC>(m_handle));
 }
 
 IntRect DeviceContext::deviceToLogical(const IntRect& device) const
@@ -285,7 +294,7 @@ IntRect DeviceContext::deviceToLogical(const IntRect& device) const
 Region DeviceContext::drawingArea()
 {
     if (m_kind == DCKind::Window) {
-        Region area = m_visible;
+        Region area = visible();
         area.offset(-m_origin.x, -m_origin.y);
         return area;
     }
@@ -300,7 +309,7 @@ Region DeviceContext::effectiveClip()
         return {};
     Region area;
     if (m_kind == DCKind::Window) {
-        area = m_visible;
+        area = visible();
         if (m_state.clip) {
             Region clip = *m_state.clip;
             clip.offset(m_origin.x, m_origin.y);
@@ -386,8 +395,25 @@ std::optional<Painter> DeviceContext::painter()
     if (m_kind != DCKind::Window)
         return std::optional<Painter>(std::in_place, *target, target->bounds());
     if (!m_state.clip)
-        return painterWithin(*target, m_visible);
+        return painterWithin(*target, visible());
     return std::optional<Painter>(std::in_place, *target, effectiveClip());
+}
+
+bool DeviceContext::borrowedClip(Surface*& target, const Region*& clip, IntRect& bounds)
+{
+    target = surface();
+    if (!target)
+        return false;
+    if (m_kind != DCKind::Window && !m_state.clip) {
+        clip = nullptr;
+        bounds = target->bounds();
+        return true;
+    }
+    if (m_kind == DCKind::Window && m_state.clip)
+        return false;
+    clip = m_kind == DCKind::Window ? &visible() : &*m_state.clip;
+    bounds = clip->bounds();
+    return target->bounds().contains(bounds);
 }
 
 Pen* DeviceContext::pen()
@@ -416,7 +442,7 @@ Paint DeviceContext::penPaint()
     return penPaint(pen());
 }
 
-uint32_t DeviceContext::solidNative(COLORREF color, PixelFormat target)
+uint32_t DeviceContext::matchedNative(COLORREF color, PixelFormat target)
 {
     // A plain colour on a display without a palette needs no palette lookup.
     if ((color >> 24) == 0 && !isIndexed(target))

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/ColorMatcher.h"
 #include "platform/gdi/Device.h"
+#include "platform/gdi/Display.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Painter.h"
 #include "platform/gdi/StockObjects.h"
@@ -79,6 +80,14 @@ public:
 
     // Window contexts: where the logical origin lies on the screen and what of it is visible.
     void setWindowGeometry(IntPoint origin, Region&& visible);
+    // The same, the visible region worked out by `source` when first
+    // needed; inline, as every window context opened is placed so.
+    void setWindowGeometry(IntPoint origin, VisibleRegionSource source)
+    {
+        m_origin = origin;
+        m_visible.clear();
+        m_visibleSource = source;
+    }
 
     // Every drawing call asks these, so they are inline.
     IntPoint toDevice(int x, int y) const
@@ -110,6 +119,12 @@ public:
 
     // A painter for the surface, clipped; none when nothing can be drawn.
     std::optional<Painter> painter();
+    // The clip a painter would borrow on `target`, the surface, and its
+    // bounds, when it lies within the surface as it stands: no clip, only
+    // the surface's bounds, for a context clipped to nothing else. False
+    // for a clip that is to be cut or worked out first, or when there is
+    // no surface.
+    bool borrowedClip(Surface*& target, const Region*& clip, IntRect& bounds);
 
     // Native paints of the selected objects for the current surface.
     Pen* pen();
@@ -137,6 +152,15 @@ private:
     // Puts the context into the handle table; null when it finds no room.
     static DeviceContext* enter(std::unique_ptr<DeviceContext> context);
     bool clipWithin(const IntRect& bounds) const;
+    // A window context's visible region, worked out now if it was left
+    // to its source; every reader of it asks here.
+    const Region& visible()
+    {
+        if (m_visibleSource)
+            workOutVisible();
+        return m_visible;
+    }
+    void workOutVisible();
     // The stock objects a context starts with need no selection counts:
     // they are never deleted.
     bool isInitialStock(uint32_t value) const
@@ -145,7 +169,15 @@ private:
             || value == m_stock.bitmap;
     }
     // The native value of a solid colour on the current surface.
-    uint32_t solidNative(COLORREF color, PixelFormat target);
+    // A plain colour on a true-colour surface, as nearly every fill and pen
+    // asks for, is its value as it stands, worked out inline.
+    uint32_t solidNative(COLORREF color, PixelFormat target)
+    {
+        if ((color >> 24) == 0 && (target == PixelFormat::Rgb32 || target == PixelFormat::Rgb24))
+            return rgbToXrgb(color);
+        return matchedNative(color, target);
+    }
+    uint32_t matchedNative(COLORREF color, PixelFormat target);
     uint32_t replaceSelection(uint32_t& slot, uint32_t value, HandleKind kind);
     // Most contexts end holding what they started with: nothing to count.
     bool holdsOnlyInitial(const DCState& state) const
@@ -167,6 +199,8 @@ private:
     InitialSelections m_stock {};
     IntPoint m_origin;
     Region m_visible;
+    // Set while m_visible is still to be worked out.
+    VisibleRegionSource m_visibleSource = nullptr;
     DCState m_state;
     std::vector<DCState> m_saved;
 };

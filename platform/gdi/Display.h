@@ -40,6 +40,15 @@ std::vector<IntRect> takeScreenDamage();
 HDC createWindowDC(POINT origin, Region visible);
 // Moves or re-clips such a context, keeping its selected objects.
 bool setWindowDCGeometry(HDC dc, POINT origin, Region visible);
+// Works out what of a window context is visible (screen coordinates), as
+// the windowing layer keeps it for the context `dc`.
+using VisibleRegionSource = Region (*)(HDC dc);
+// The same two, the visible region left to `source`, asked once when the
+// context first draws or its clipping is first asked for: many contexts
+// are opened and closed again without either, and a region worked out
+// for nothing costs as much as a small fill.
+HDC createWindowDC(POINT origin, VisibleRegionSource source);
+bool setWindowDCGeometry(HDC dc, POINT origin, VisibleRegionSource source);
 
 // PatBlt with `brush` in place of the context's selected brush, as the
 // windowing layer's rectangle fills use it, without selecting it in and

@@ -142,24 +142,47 @@ std::vector<IntRect> takeScreenDamage()
     return screen ? screen->takeDamage() : std::vector<IntRect> {};
 }
 
+namespace {
+    // `Visible` is a region or the source of one.
+    template<class Visible> HDC createWindowDCWith(POINT origin, Visible&& visible)
+    {
+        if (!hasDisplay())
+            return nullptr;
+        DeviceContext* context = DeviceContext::make(DCKind::Window, DisplayDevice::uncounted());
+        if (!context)
+            return nullptr;
+        context->setWindowGeometry({ origin.x, origin.y }, std::forward<Visible>(visible));
+        return kernel::HandleTable::handleOf<HDC>(context->handle());
+    }
+
+    template<class Visible> bool setWindowDCGeometryWith(HDC dc, POINT origin, Visible&& visible)
+    {
+        DeviceContext* context = lookupDC(dc);
+        if (!context || context->kind() != DCKind::Window)
+            return false;
+        context->setWindowGeometry({ origin.x, origin.y }, std::forward<Visible>(visible));
+        return true;
+    }
+}
+
 HDC createWindowDC(POINT origin, Region visible)
 {
-    if (!hasDisplay())
-        return nullptr;
-    DeviceContext* context = DeviceContext::make(DCKind::Window, DisplayDevice::uncounted());
-    if (!context)
-        return nullptr;
-    context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
-    return kernel::HandleTable::handleOf<HDC>(context->handle());
+    return createWindowDCWith(origin, std::move(visible));
+}
+
+HDC createWindowDC(POINT origin, VisibleRegionSource source)
+{
+    return createWindowDCWith(origin, source);
 }
 
 bool setWindowDCGeometry(HDC dc, POINT origin, Region visible)
 {
-    DeviceContext* context = lookupDC(dc);
-    if (!context || context->kind() != DCKind::Window)
-        return false;
-    context->setWindowGeometry({ origin.x, origin.y }, std::move(visible));
-    return true;
+    return setWindowDCGeometryWith(dc, origin, std::move(visible));
+}
+
+bool setWindowDCGeometry(HDC dc, POINT origin, VisibleRegionSource source)
+{
+    return setWindowDCGeometryWith(dc, origin, source);
 }
 
 }

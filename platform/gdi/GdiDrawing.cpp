@@ -207,6 +207,61 @@ struct FillBrush {
     COLORREF color = 0;
 };
 
+// A fill of one value within a clip a painter would borrow, as nearly
+// every erase is, goes straight to the painter's fill within that clip;
+// false for anything else, left to a painter made for it.
+[[gnu::always_inline]] inline bool plainFill(
+    DeviceContext& context, const FillBrush& fill, uint8_t index, int rop2, int x, int y, int width, int height)
+{
+    COLORREF color = 0;
+    if (rop3UsesPattern(index) && fill.isColor) {
+        color = fill.color;
+    } else if (rop3UsesPattern(index)) {
+        const Brush* brush = fill.brush ? fill.brush : context.brush();
+        if (!brush || brush->logBrush.lbStyle != BS_SOLID)
+            return false;
+        color = brush->logBrush.lbColor;
+    }
+    Surface* target = nullptr;
+    const Region* clip = nullptr;
+    IntRect bounds;
+    if (!context.borrowedClip(target, clip, bounds))
+        return false;
+    const uint32_t value = rop3UsesPattern(index) ? context.solidPaint(color, *target).value() : 0;
+    Painter::fillRectWithin(*target, clip, bounds, surfaceRect(context, x, y, x + width, y + height), value, rop2);
+    return true;
+}
+
+// Any other pattern fill, through a painter made for it: out of line, so
+// that the plain fills do without the room a painter takes.
+[[gnu::noinline]] void paintedFill(
+    DeviceContext* context, const FillBrush& fill, uint8_t index, int rop2, int x, int y, int width, int height)
+{
+    auto painter = context->painter();
+    if (!painter)
+        return;
+    const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
+    if (!rop3UsesPattern(index)) {
+        painter->fillRect(area, Paint::solid(0), rop2);
+        return;
+    }
+    // Nearly every fill is of a solid colour, whose paint is one value
+    // for the surface the painter already holds.
+    if (fill.isColor) {
+        painter->fillRect(area, context->solidPaint(fill.color, painter->surface()), rop2);
+        return;
+    }
+    const Brush* brush = fill.brush ? fill.brush : context->brush();
+    if (!brush)
+        return;
+    if (brush->logBrush.lbStyle == BS_SOLID) {
+        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor, painter->surface()), rop2);
+        return;
+    }
+    if (const std::optional<Paint> pattern = context->brushPaint(*brush))
+        painter->fillRect(area, *pattern, rop2);
+}
+
 // Inline in each of its few callers: a window's background fill comes
 // here for every erase, and the calls in between cost as much as the work.
 [[gnu::always_inline]] inline BOOL patternBlt(HDC dc, const FillBrush& fill, int x, int y, int width, int height, DWORD rop)
@@ -216,30 +271,9 @@ struct FillBrush {
     if (!context || rop3UsesSource(index))
         return FALSE;
     recordCall(*context, "PatBlt", x, y, width, height);
-    auto painter = context->painter();
-    if (!painter)
-        return TRUE;
-    const IntRect area = surfaceRect(*context, x, y, x + width, y + height);
     const int rop2 = rop3ToRop2(index);
-    if (!rop3UsesPattern(index)) {
-        painter->fillRect(area, Paint::solid(0), rop2);
-        return TRUE;
-    }
-    // Nearly every fill is of a solid colour, whose paint is one value
-    // for the surface the painter already holds.
-    if (fill.isColor) {
-        painter->fillRect(area, context->solidPaint(fill.color, painter->surface()), rop2);
-        return TRUE;
-    }
-    const Brush* brush = fill.brush ? fill.brush : context->brush();
-    if (!brush)
-        return TRUE;
-    if (brush->logBrush.lbStyle == BS_SOLID) {
-        painter->fillRect(area, context->solidPaint(brush->logBrush.lbColor, painter->surface()), rop2);
-        return TRUE;
-    }
-    if (const std::optional<Paint> pattern = context->brushPaint(*brush))
-        painter->fillRect(area, *pattern, rop2);
+    if (!plainFill(*context, fill, index, rop2, x, y, width, height))
+        paintedFill(context, fill, index, rop2, x, y, width, height);
     return TRUE;
 }
 

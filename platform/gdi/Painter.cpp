@@ -327,7 +327,7 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
         if (part.isEmpty())
             continue;
         if (plainStore)
-            fillConstant32(part, form.flip & m_surface->info().valueMask);
+            fillConstant32(*m_surface, part, form.flip & m_surface->info().valueMask);
         else
             withPixelUnit(m_surface->info().unitBytes, [&]<class Unit>(Unit*) {
                 for (int y = part.top; y < part.bottom; ++y)
@@ -337,12 +337,51 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
     }
 }
 
-void Painter::fillConstant32(const IntRect& part, uint32_t value)
+// A plain store goes straight to the pixels, its damage straight to the
+// surface; anything else takes the painter's own way.
+void Painter::fillRectWithin(
+    Surface& surface, const Region* clip, const IntRect& bounds, const IntRect& rect, uint32_t value, int rop2)
+{
+    const IntRect area = rect.intersected(bounds);
+    if (area.isEmpty())
+        return;
+    const Rop2Form form = foldRop2(rop2, value);
+    if (!form.writesConstant() || surface.info().unitBytes != 4) {
+        if (clip)
+            Painter(surface, *clip, bounds).fillRect(area, Paint::solid(value), rop2);
+        else
+            Painter(surface, bounds).fillRect(area, Paint::solid(value), rop2);
+        return;
+    }
+    const uint32_t stored = form.flip & surface.info().valueMask;
+    // A clip of one rectangle is its bounds, which hold the whole area.
+    if (!clip || clip->rects().size() == 1) {
+        fillConstant32(surface, area, stored);
+        surface.addDamage(area);
+        return;
+    }
+    // The damage of the parts as the painter keeps it: one rectangle around them all.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const IntRect& each : clip->rects()) {
+        const IntRect part = area.intersected(each);
+        if (part.isEmpty())
+            continue;
+        fillConstant32(surface, part, stored);
+        left = std::min(left, part.left);
+        top = std::min(top, part.top);
+        right = std::max(right, part.right);
+        bottom = std::max(bottom, part.bottom);
+    }
+    if (left < right)
+        surface.addDamage({ left, top, right, bottom });
+}
+
+void Painter::fillConstant32(Surface& surface, const IntRect& part, uint32_t value)
 {
     // In locals: the stores could otherwise alias `part`, to be read again for every row.
-    const size_t stride = m_surface->stride() / sizeof(uint32_t);
+    const size_t stride = surface.stride() / sizeof(uint32_t);
     const int width = part.width();
-    uint32_t* row = m_surface->row<uint32_t>(part.top) + part.left;
+    uint32_t* row = surface.row<uint32_t>(part.top) + part.left;
     if (width < 4) {
         for (int rows = part.height(); rows > 0; --rows, row += stride)
             std::fill(row, row + width, value);

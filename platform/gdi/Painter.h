@@ -124,6 +124,12 @@ public:
     const IntRect& clipBounds() const { return m_clipBounds; }
 
     void fillRect(const IntRect& rect, const Paint& paint, int rop2);
+    // What a painter borrowing `clip`, which lies within the surface and
+    // has the bounds `bounds`, leaves filling `rect` with one value: the
+    // way nearly every window background is erased, without a painter
+    // made for it. Without a clip, the bounds alone clip.
+    static void fillRectWithin(
+        Surface& surface, const Region* clip, const IntRect& bounds, const IntRect& rect, uint32_t value, int rop2);
     void fillRegion(const Region& region, const Paint& paint, int rop2);
     void fillSpan(int y, int left, int right, const Paint& paint, int rop2);
     void plot(int x, int y, const Paint& paint, int rop2);
@@ -152,7 +158,7 @@ public:
 private:
     template<class Unit> void spanRop2(int y, int left, int right, const Paint& paint, int rop2);
     // `part` lies within the clip and the surface holds 32-bit units.
-    void fillConstant32(const IntRect& part, uint32_t value);
+    static void fillConstant32(Surface& surface, const IntRect& part, uint32_t value);
     template<class Unit>
     void combineRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);
     void combineClippedRow(int y, int left, int count, const uint32_t* source, const Paint* pattern, uint8_t rop3);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 
 namespace gdi {
@@ -98,17 +97,40 @@ private:
         data()[m_size++] = copy;
     }
 
-    // Both lists hold room for at least the in-place count, so a few
-    // rectangles move as one block of that size: a handful of moves
-    // instead of a call, for the regions copied on every repaint.
+    // A few rectangles, as most lists hold, are copied one move each, in
+    // line, for the regions copied on every repaint: as a block the
+    // compiler may make the copy a string move, slow to start. It cannot
+    // tell either that no list counts more rectangles than it set, and
+    // would warn of the unset ones past a short list's count.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     static void copyRects(const IntRect* from, size_t count, IntRect* to)
     {
-        if (count <= InPlace)
-            std::memcpy(to, from, sizeof(IntRect) * InPlace);
-        else
+        static_assert(InPlace == 4);
+        switch (count) {
+        case 4:
+            to[3] = from[3];
+            [[fallthrough]];
+        case 3:
+            to[2] = from[2];
+            [[fallthrough]];
+        case 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        case 1:
+            to[0] = from[0];
+            [[fallthrough]];
+        case 0:
+            return;
+        default:
             std::copy(from, from + count, to);
+        }
     }
-    __attribute__((noinline)) void assignGrowing(const RectList& other) { assign(other); }
+#pragma GCC diagnostic pop
+    __attribute__((noinline)) void assignGrowing(const RectList& other)
+    {
+        assign(other);
+    }
     void assign(const RectList& other)
     {
         reserve(other.m_size);
@@ -129,8 +151,7 @@ private:
     }
 
     // Left unset until used: regions are made in great numbers, mostly
-    // for a rectangle or none. A block copy may carry unset rectangles
-    // past the size along; they are never read.
+    // for a rectangle or none.
     union InPlaceRects {
         InPlaceRects() { }
         IntRect rects[InPlace];

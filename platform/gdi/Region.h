@@ -66,8 +66,13 @@ public:
     }
     void subtract(const Region& other);
     void exclusiveOr(const Region& other);
+    // Most regions moved are of one rectangle: that is moved without a loop.
     void offset(int32_t dx, int32_t dy)
     {
+        if (m_rects.size() == 1) {
+            m_rects[0] = m_rects[0].translated(dx, dy);
+            return;
+        }
         for (IntRect& rect : m_rects)
             rect = rect.translated(dx, dy);
     }

@@ -66,10 +66,11 @@ public:
     // with nothing changed, for a stale or foreign handle or a slot whose
     // generations are used up. Device contexts are parked and reopened
     // around nearly every paint, so both are inline.
-    bool park(uint32_t value, HandleKind kind)
+    bool park(uint32_t value, HandleKind kind) { return lookup(value, kind) && parkFound(value, kind); }
+    // The same for a handle the caller has just found live by lookup, as
+    // DeleteDC has: the look-up is not made twice.
+    bool parkFound(uint32_t value, HandleKind kind)
     {
-        if (!lookup(value, kind))
-            return false;
         Slot& slot = m_slots[value & IndexMask];
         const uint32_t generation = slot.generation();
         // A slot whose generations are used up is left for remove to retire.

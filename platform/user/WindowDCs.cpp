@@ -26,7 +26,7 @@ POINT WindowDCs::originOf(const Window& window, DCArea area)
 
 // A limited context keeps its limit where it lies in the window, so a
 // window moved meanwhile takes its limit along.
-bool WindowDCs::geometry(Entry& entry, POINT& origin, gdi::Region& visible)
+bool WindowDCs::geometry(Entry& entry, POINT& origin)
 {
     auto window = entry.window.lock();
     if (!window)
@@ -36,8 +36,21 @@ bool WindowDCs::geometry(Entry& entry, POINT& origin, gdi::Region& visible)
         entry.limit.offset(origin.x - entry.limitOrigin.x, origin.y - entry.limitOrigin.y);
         entry.limitOrigin = origin;
     }
-    visible = visibleRegion(*window, entry.area, entry.limited ? &entry.limit : nullptr);
     return true;
+}
+
+// A context is asked about while it is open, so its entry is there; one
+// whose window is gone shows nothing.
+gdi::Region WindowDCs::visibleOf(HDC dc)
+{
+    const std::vector<Entry>& entries = the().m_entries;
+    auto found = std::find_if(entries.rbegin(), entries.rend(), [&](const Entry& entry) { return entry.dc == dc; });
+    if (found == entries.rend())
+        return {};
+    auto window = found->window.lock();
+    if (!window)
+        return {};
+    return visibleRegion(*window, found->area, found->limited ? &found->limit : nullptr);
 }
 
 gdi::Region WindowDCs::visibleRegion(const Window& window, DCArea area, const gdi::Region* limit)
@@ -82,8 +95,7 @@ HDC WindowDCs::open(Window& window, DCArea area, const gdi::Region* paintRegion)
         entry.limit.offset(entry.limitOrigin.x, entry.limitOrigin.y);
         entry.limited = true;
     }
-    entry.dc
-        = gdi::createWindowDC(entry.limitOrigin, visibleRegion(window, area, paintRegion ? &entry.limit : nullptr));
+    entry.dc = gdi::createWindowDC(entry.limitOrigin, &visibleOf);
     if (!entry.dc) {
         m_entries.pop_back();
         return nullptr;
@@ -122,13 +134,12 @@ void WindowDCs::refreshOpen()
 {
     std::erase_if(m_entries, [](Entry& entry) {
         POINT origin {};
-        gdi::Region visible;
-        if (!geometry(entry, origin, visible)) {
+        if (!geometry(entry, origin)) {
             DeleteDC(entry.dc);
             return true;
         }
         // A context the program deleted itself is forgotten.
-        return !gdi::setWindowDCGeometry(entry.dc, origin, std::move(visible));
+        return !gdi::setWindowDCGeometry(entry.dc, origin, &visibleOf);
     });
 }
 

@@ -1,6 +1,8 @@
 // The device contexts handed out for windows. Each one keeps the clipping
 // of what is visible of its window; whenever windows move, show, hide or
-// change places in the Z order, every live one is clipped anew.
+// change places in the Z order, every live one is clipped anew. What is
+// visible is worked out when a context first needs it (many, such as an
+// erase that draws nothing, never do), from the windows as they are then.
 #pragma once
 
 #include "platform/user/Window.h"
@@ -56,7 +58,10 @@ private:
     };
     // Where the logical origin of a context lies on the screen.
     static POINT originOf(const Window& window, DCArea area);
-    static bool geometry(Entry& entry, POINT& origin, gdi::Region& visible);
+    // Places the limit for the origin; false when the window is gone.
+    static bool geometry(Entry& entry, POINT& origin);
+    // The context's source of its visible region.
+    static gdi::Region visibleOf(HDC dc);
     // `limit` is on the screen.
     static gdi::Region visibleRegion(const Window& window, DCArea area, const gdi::Region* limit);
     void refreshOpen();

@@ -288,5 +288,59 @@ namespace {
         DeleteObject(brush);
     }
 
+    // A solid fill within a window's visible region takes a shorter way to
+    // the pixels than a fill through a clip selected into the context:
+    // both leave the same pixels and the same damage, at every depth, for
+    // every raster operation a solid fill may take, for a brush given or
+    // selected, and for a region of one rectangle or more.
+    TEST_F(ScreenTest, SolidFillsWithinAVisibleRegionLeaveWhatASelectedClipLeaves)
+    {
+        constexpr int Width = 16, Height = 10;
+        const DWORD rops[] = { PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00AA0029, 0x00A000C9 };
+        Region twoParts(IntRect { 2, 1, 14, 5 });
+        twoParts.unite(IntRect { 3, 5, 9, 9 });
+        ASSERT_EQ(twoParts.rects().size(), 2u);
+        for (const Region& visible : { Region(IntRect { 2, 1, 14, 9 }), twoParts })
+            for (int depth : { 1, 4, 8, 16, 32 }) {
+                useScreen(Width, Height, depth);
+                HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x80, 0xF0));
+                for (DWORD rop : rops) {
+                    for (bool selected : { false, true }) {
+                        auto fill = [&](bool throughSelectedClip) {
+                            const uint32_t mask = screen().info().valueMask;
+                            for (int y = 0; y < Height; ++y)
+                                for (int x = 0; x < Width; ++x)
+                                    screen().setPixel(x, y, uint32_t(x * 7 + y * 13) & mask);
+                            takeScreenDamage();
+                            HDC dc = createWindowDC({ 1, 1 }, visible);
+                            if (throughSelectedClip) {
+                                HRGN all = CreateRectRgn(-5, -5, 40, 40);
+                                SelectClipRgn(dc, all);
+                                DeleteObject(all);
+                            }
+                            if (selected) {
+                                HGDIOBJ old = SelectObject(dc, brush);
+                                EXPECT_TRUE(PatBlt(dc, -1, 2, 12, 20, rop));
+                                SelectObject(dc, old);
+                            } else {
+                                EXPECT_EQ(patBltWithBrush(dc, brush, -1, 2, 12, 20, rop), BrushFill::Filled);
+                            }
+                            DeleteDC(dc);
+                            std::vector<uint32_t> pixels;
+                            for (int y = 0; y < Height; ++y)
+                                for (int x = 0; x < Width; ++x)
+                                    pixels.push_back(native(x, y));
+                            return std::pair { pixels, takeScreenDamage() };
+                        };
+                        const auto [oneClip, anyClip] = std::pair { fill(false), fill(true) };
+                        EXPECT_EQ(oneClip.first, anyClip.first) << "depth " << depth << " rop " << std::hex << rop;
+                        EXPECT_TRUE(oneClip.second == anyClip.second)
+                            << "depth " << depth << " rop " << std::hex << rop;
+                    }
+                }
+                DeleteObject(brush);
+            }
+    }
+
 }
 }

@@ -501,3 +501,50 @@ TEST_F(Painting, APaintContextFollowsItsMovedWindowWithItsRegion)
     EXPECT_NE(pixel(31, 21), Blue);
     EXPECT_NE(pixel(2, 2), Blue) << "nothing where the window was";
 }
+
+// A window context held open while the windows change clips to what is
+// visible of its window when it draws: as it stood at the open, or as the
+// change left it.
+TEST_F(Painting, AWindowContextClipsToWhatIsVisibleWhenItDraws)
+{
+    struct Case {
+        const char* name;
+        bool aboveAtOpen; // a window over the lower right quarter is shown when the context opens
+        bool clipAskedFirst; // the context's clip box is asked before the change
+        bool aboveWhenDrawn;
+    };
+    const Case cases[] = {
+        { "nothing changes, nothing above", false, false, false },
+        { "nothing changes, a window above", true, false, true },
+        { "a window comes above", false, false, true },
+        { "a window comes above after the clip was asked", false, true, true },
+        { "the window above hides", true, false, false },
+        { "the window above hides after the clip was asked", true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND window = create({ .brush = White, .paint = White });
+        HWND above = create({ .x = 10, .y = 10, .style = DWORD(WS_POPUP | (c.aboveAtOpen ? WS_VISIBLE : 0)) });
+        user::runUntilIdle();
+        HDC dc = GetDC(window);
+        if (c.clipAskedFirst) {
+            RECT box;
+            EXPECT_EQ(GetClipBox(dc, &box), c.aboveAtOpen ? COMPLEXREGION : SIMPLEREGION);
+        }
+        if (c.aboveWhenDrawn != c.aboveAtOpen)
+            ShowWindow(above, c.aboveWhenDrawn ? SW_SHOWNOACTIVATE : SW_HIDE);
+        RECT box;
+        EXPECT_EQ(GetClipBox(dc, &box), c.aboveWhenDrawn ? COMPLEXREGION : SIMPLEREGION);
+        RECT all { 0, 0, 20, 20 };
+        HBRUSH blue = CreateSolidBrush(Blue);
+        FillRect(dc, &all, blue);
+        ReleaseDC(window, dc);
+        DeleteObject(blue);
+        EXPECT_EQ(pixel(5, 5), Blue);
+        EXPECT_EQ(pixel(15, 5), Blue);
+        EXPECT_EQ(pixel(15, 15) == Blue, !c.aboveWhenDrawn);
+        DestroyWindow(above);
+        DestroyWindow(window);
+        user::runUntilIdle();
+    }
+}
