@@ -511,24 +511,34 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// The message to `first` and the siblings after it, and with bDeep to
-// their descendants. `permanentIn` names the task whose window objects
-// alone get the message, straight to their procedure; NULL sends it to
-// every window.
-void sendToSiblings(HWND first, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
+// A message for a window's descendants: with bDeep to all of them, else to
+// its children. `permanentIn` names the task whose window objects alone
+// get the message, straight to their procedure; NULL sends it to every
+// window. Handed on whole, so that the walk keeps little for each window.
+struct DescendantsMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    BOOL bDeep;
+    AfxTaskState* permanentIn;
+};
+
+// The message to `first` and the siblings after it, and to their
+// descendants as it says.
+void sendToSiblings(HWND first, const DescendantsMessage& sent)
 {
     // A child that a handler destroyed has neither children nor a next
     // sibling: the walk ends there.
     for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!permanentIn)
-            ::SendMessage(child, message, wParam, lParam);
-        else if (CWnd* wnd = attachedIn(*permanentIn, child))
-            afx::callWndProc(child, message, wParam, lParam, *permanentIn, wnd);
+        if (!sent.permanentIn)
+            ::SendMessage(child, sent.message, sent.wParam, sent.lParam);
+        else if (CWnd* wnd = attachedIn(*sent.permanentIn, child))
+            afx::callWndProc(child, sent.message, sent.wParam, sent.lParam, *sent.permanentIn, wnd);
         // Most windows have no children: they cost no call of the walk.
-        if (!bDeep)
+        if (!sent.bDeep)
             continue;
         if (HWND grandchild = ::GetWindow(child, GW_CHILD))
-            sendToSiblings(grandchild, message, wParam, lParam, bDeep, permanentIn);
+            sendToSiblings(grandchild, sent);
     }
 }
 
@@ -536,8 +546,8 @@ void sendToSiblings(HWND first, UINT message, WPARAM wParam, LPARAM lParam, BOOL
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    sendToSiblings(
-        ::GetWindow(m_hWnd, GW_CHILD), message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
+    const DescendantsMessage sent { message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr };
+    sendToSiblings(::GetWindow(m_hWnd, GW_CHILD), sent);
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString)
