@@ -295,20 +295,21 @@ int CToolBar::HitTest(CPoint point) const
     return -1;
 }
 
-// Every idle round runs it for each element with an update handler.
+// Every idle round runs it for each element with an update handler. The
+// route was asked for the element's command, and the elements stand as
+// they were when it was: its id is the element's.
 inline void CToolBar::updateElement(
     CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t index, const afx::CommandRoute& route)
 {
-    if (index >= m_elements.size())
-        return;
-    const Element& element = m_elements[index];
     state.m_nIndex = static_cast<UINT>(index);
-    state.m_nID = element.nID;
+    state.m_nID = route.nID;
     if (route.hasUpdateHandler) {
         if (!afx::CommandRoutes::runUpdateHandler(route, pTarget, state) && bDisableIfNoHndler)
             state.Enable(route.hasHandler);
-    } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
-        state.Enable(route.hasHandler);
+    } else if (bDisableIfNoHndler) {
+        const Element& element = m_elements[index];
+        if (enabledStyle(element.nStyle, route.hasHandler) != element.nStyle)
+            state.Enable(route.hasHandler);
     }
 }
 
