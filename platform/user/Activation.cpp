@@ -3,6 +3,8 @@
 #include "platform/user/Dispatch.h"
 #include "platform/user/WindowTree.h"
 
+#include <utility>
+
 namespace user {
 
 void Activation::reset()
@@ -11,6 +13,24 @@ void Activation::reset()
 }
 
 namespace {
+
+    // Names a window held by the caller in a slot for as long as it lasts,
+    // and then the one named before, as activations nest.
+    class Naming {
+    public:
+        Naming(const WindowPtr*& slot, const WindowPtr& window)
+            : m_slot(slot)
+            , m_outer(std::exchange(slot, &window))
+        {
+        }
+        ~Naming() { m_slot = m_outer; }
+        Naming(const Naming&) = delete;
+        Naming& operator=(const Naming&) = delete;
+
+    private:
+        const WindowPtr*& m_slot;
+        const WindowPtr* m_outer;
+    };
 
     void tellProgram(uint32_t task, bool active, uint32_t otherTask)
     {
@@ -26,13 +46,8 @@ namespace {
 
 }
 
-void Activation::activate(Window* window, int how)
+void Activation::replaceActive(Window* old, Window* window, int how)
 {
-    if (window && (!window->isTopLevel() || window->destroyed))
-        return;
-    Window* old = active();
-    if (old == window)
-        return;
     WindowPtr keepOld = old ? old->keptAlive() : nullptr;
     WindowPtr keepNew = window ? window->keptAlive() : nullptr;
     HWND newHandle = window ? window->handle : nullptr;
@@ -40,6 +55,7 @@ void Activation::activate(Window* window, int how)
 
     m_active = nullptr;
     if (old && !old->destroyed) {
+        Naming told(m_told, keepOld);
         callWindow(keepOld, WM_NCACTIVATE, FALSE, 0);
         callWindow(
             keepOld, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
@@ -58,10 +74,14 @@ void Activation::activate(Window* window, int how)
         return;
     }
     m_active = newHandle;
-    callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
-    if (window->destroyed || m_active != newHandle)
-        return;
-    callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
+    {
+        Naming told(m_told, keepNew);
+        Naming deactivated(m_deactivated, keepOld);
+        callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
+        if (window->destroyed || m_active != newHandle)
+            return;
+        callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
+    }
     // The focus the activation gave the new window needs no look-up: that
     // window lies outside the old one.
     if (old && m_focus != newHandle)
@@ -74,7 +94,9 @@ Window* Activation::pickNext(Window& leaving) const
         return candidate && candidate != &leaving && candidate->isTopLevel() && candidate->isShown()
             && candidate->isEnabled() && !candidate->destroying && candidate->owner != leaving.handle;
     };
-    if (Window* owner = windowFromHandle(leaving.owner); usable(owner))
+    // A window without an owner, as most popups shown and hidden over and
+    // over are, has none to look up.
+    if (Window* owner = leaving.owner ? windowFromHandle(leaving.owner) : nullptr; usable(owner))
         return owner;
     Window* desktop = WindowTree::the().desktop();
     if (!desktop)
@@ -91,35 +113,34 @@ Window* Activation::pickNext(Window& leaving) const
     return iconic;
 }
 
-void Activation::activateNext(Window& leaving)
+HWND Activation::setFocusKept(const WindowPtr& window)
 {
-    if (!isActive(leaving))
-        return;
-    activate(pickNext(leaving), WA_ACTIVE);
-}
-
-HWND Activation::setFocus(Window* window)
-{
-    HWND previous = m_focus;
-    if (window && (window->destroyed || !window->isEnabled()))
-        return nullptr;
     if (window) {
+        if (window->destroyed || !window->isEnabled())
+            return nullptr;
         Window* top = window->topLevel();
         if (!isActive(*top) && top->isTopLevel())
             activate(top, WA_ACTIVE);
         if (window->destroyed)
             return nullptr;
-        previous = m_focus;
     }
-    Window* old = focus();
-    if (old == window)
+    HWND previous = m_focus;
+    // The window losing the focus is mostly the one an activation in
+    // progress has just deactivated, and held already.
+    const WindowPtr* held = heldIn(m_deactivated, m_focus);
+    Window* old = held ? held->get() : focus();
+    if (old == window.get())
         return previous;
     HWND newHandle = window ? window->handle : nullptr;
+    // Read now: the old window may be gone once told it lost the focus.
+    HWND oldHandle = old ? old->handle : nullptr;
     m_focus = newHandle;
-    if (old && !old->destroyed)
+    if (held)
+        callWindow(*held, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
+    else if (old)
         callWindow(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
     if (window && !window->destroyed && m_focus == newHandle)
-        callWindow(*window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->handle : nullptr), 0);
+        callWindow(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHandle), 0);
     return previous;
 }
 

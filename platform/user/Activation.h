@@ -21,16 +21,42 @@ public:
     // Whether a window is the active one, without a look-up of the active
     // handle: a window's handle is live exactly while it is not destroyed.
     bool isActive(const Window& window) const { return !window.destroyed && window.handle == m_active; }
+    // The window of `handle` when it is the one being told now that it is
+    // activated or deactivated, null otherwise. Activation keeps that
+    // window across the telling, so the default handling of what it is
+    // told takes it from here without a look-up of its handle.
+    const WindowPtr* toldWindow(HWND handle) const { return heldIn(m_told, handle); }
 
     // Makes a top-level window the active one: deactivates the old one,
     // tells both programs when the active program changes, activates the
     // new one (whose default handling gives it the focus). The caller has
     // already raised the window.
-    void activate(Window* window, int how);
+    // Asked on every showing of a window, so it is inline.
+    void activate(Window* window, int how)
+    {
+        if (!mayBecomeActive(window))
+            return;
+        Window* old = active();
+        if (old != window)
+            replaceActive(old, window, how);
+    }
     // Activates the window the system picks when `leaving` stops being
     // active: its owner, or the uppermost other shown and enabled window.
-    void activateNext(Window& leaving);
-    HWND setFocus(Window* window);
+    // Asked on every hiding of a window, so it is inline.
+    void activateNext(Window& leaving)
+    {
+        if (!isActive(leaving))
+            return;
+        // The active window is the one leaving, without a look-up of its
+        // handle; the window picked is never that one.
+        Window* next = pickNext(leaving);
+        if (mayBecomeActive(next))
+            replaceActive(&leaving, next, WA_ACTIVE);
+    }
+    HWND setFocus(Window* window) { return setFocusKept(window ? window->keptAlive() : nullptr); }
+    // The same for a window its caller keeps across the call: the focus
+    // messages go out on that reference.
+    HWND setFocusKept(const WindowPtr& window);
     HWND setCapture(Window* window);
     void releaseCapture() { m_capture = nullptr; }
 
@@ -42,11 +68,30 @@ public:
     void reset();
 
 private:
+    // A window that may not be made active is refused before anything is
+    // sent; no window at all may be, which deactivates the active one.
+    static bool mayBecomeActive(const Window* window)
+    {
+        return !window || (window->isTopLevel() && !window->destroyed);
+    }
+    // Makes `window` active in place of `old`, the active window, which
+    // the caller has found.
+    void replaceActive(Window* old, Window* window, int how);
     Window* pickNext(Window& leaving) const;
+    // The window of `handle` when `slot` names it, null otherwise: a slot
+    // names a window Activation holds for as long as it names it.
+    static const WindowPtr* heldIn(const WindowPtr* slot, HWND handle)
+    {
+        return slot && *slot && (*slot)->handle == handle && !(*slot)->destroyed ? slot : nullptr;
+    }
 
     HWND m_active = nullptr;
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
+    const WindowPtr* m_told = nullptr; // see toldWindow
+    // While the new active window is told, the window that was active,
+    // which mostly holds the focus the new one takes.
+    const WindowPtr* m_deactivated = nullptr;
 };
 
 }

@@ -1,7 +1,6 @@
 #include "platform/user/Cursors.h"
 
 #include "platform/user/SystemImages.h"
-#include "platform/user/WindowTree.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +9,31 @@ namespace user {
 
 using kernel::HandleKind;
 using kernel::HandleTable;
+
+constinit Cursors Cursors::s_cursors;
+
+template<class Handle>
+Handle* Cursors::findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id)
+{
+    for (Loaded<Handle>& each : list) {
+        if (each.instance == instance && each.id == id)
+            return &each.handle;
+    }
+    return nullptr;
+}
+
+template<class Handle>
+void Cursors::keepLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id, Handle handle)
+{
+    if (Handle* kept = findLoaded(list, instance, id)) {
+        *kept = handle;
+        return;
+    }
+    auto place = std::find_if(list.begin(), list.end(), [&](const Loaded<Handle>& each) {
+        return each.instance > instance || (each.instance == instance && each.id > id);
+    });
+    list.insert(place, { instance, id, handle });
+}
 
 bool Cursors::resourceId(LPCSTR name, WORD& id)
 {
@@ -44,9 +68,9 @@ HCURSOR Cursors::loadCursor(HINSTANCE instance, LPCSTR name)
     WORD id = 0;
     if (!resourceId(name, id))
         return nullptr;
-    auto key = std::make_pair(HandleTable::valueOf(instance), id);
-    if (auto found = m_cursors.find(key); found != m_cursors.end() && cursor(found->second))
-        return found->second;
+    uint32_t instanceValue = HandleTable::valueOf(instance);
+    if (HCURSOR* found = findLoaded(m_cursors, instanceValue, id); found && cursor(*found))
+        return *found;
     auto object = std::make_unique<CursorObject>();
     if (!instance) {
         const char* systemName = systemCursorName(id);
@@ -65,7 +89,7 @@ HCURSOR Cursors::loadCursor(HINSTANCE instance, LPCSTR name)
         object->name = std::to_string(id);
     }
     auto handle = HandleTable::handleOf<HCURSOR>(HandleTable::the().add(HandleKind::Cursor, std::move(object)));
-    m_cursors[key] = handle;
+    keepLoaded(m_cursors, instanceValue, id, handle);
     return handle;
 }
 
@@ -74,9 +98,9 @@ HICON Cursors::loadIcon(HINSTANCE instance, LPCSTR name)
     WORD id = 0;
     if (!resourceId(name, id))
         return nullptr;
-    auto key = std::make_pair(HandleTable::valueOf(instance), id);
-    if (auto found = m_icons.find(key); found != m_icons.end() && icon(found->second))
-        return found->second;
+    uint32_t instanceValue = HandleTable::valueOf(instance);
+    if (HICON* found = findLoaded(m_icons, instanceValue, id); found && icon(*found))
+        return *found;
     auto object = std::make_unique<IconObject>();
     if (!instance) {
         if (!systemIconImage(id, object->image))
@@ -92,7 +116,7 @@ HICON Cursors::loadIcon(HINSTANCE instance, LPCSTR name)
         object->image = found->second;
     }
     auto handle = HandleTable::handleOf<HICON>(HandleTable::the().add(HandleKind::Icon, std::move(object)));
-    m_icons[key] = handle;
+    keepLoaded(m_icons, instanceValue, id, handle);
     return handle;
 }
 
@@ -101,7 +125,7 @@ bool Cursors::destroyCursor(HCURSOR handle)
     const CursorObject* object = cursor(handle);
     if (!object || object->system)
         return false;
-    std::erase_if(m_cursors, [&](const auto& entry) { return entry.second == handle; });
+    std::erase_if(m_cursors, [&](const auto& entry) { return entry.handle == handle; });
     if (m_current == handle)
         m_current = loadCursor(nullptr, IDC_ARROW);
     return HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Cursor);
@@ -112,7 +136,7 @@ bool Cursors::destroyIcon(HICON handle)
     const IconObject* object = icon(handle);
     if (!object || object->system)
         return false;
-    std::erase_if(m_icons, [&](const auto& entry) { return entry.second == handle; });
+    std::erase_if(m_icons, [&](const auto& entry) { return entry.handle == handle; });
     return HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Icon);
 }
 
@@ -123,16 +147,6 @@ HCURSOR Cursors::setCursor(HCURSOR handle)
     HCURSOR previous = m_current;
     m_current = handle;
     return previous;
-}
-
-POINT Cursors::moveTo(int x, int y)
-{
-    gdi::IntRect screen = WindowTree::the().screen();
-    int right = std::max(screen.left, screen.right - 1);
-    int bottom = std::max(screen.top, screen.bottom - 1);
-    m_position = { static_cast<int16_t>(std::clamp<int>(x, screen.left, right)),
-        static_cast<int16_t>(std::clamp<int>(y, screen.top, bottom)) };
-    return m_position;
 }
 
 CursorState Cursors::state() const
@@ -156,29 +170,29 @@ void Cursors::forgetInstance(HINSTANCE instance)
         return;
     bool lostCurrent = false;
     std::erase_if(m_cursors, [&](const auto& entry) {
-        if (entry.first.first != value)
+        if (entry.instance != value)
             return false;
-        lostCurrent = lostCurrent || m_current == entry.second;
-        HandleTable::the().remove(HandleTable::valueOf(entry.second), HandleKind::Cursor);
+        lostCurrent = lostCurrent || m_current == entry.handle;
+        HandleTable::the().remove(HandleTable::valueOf(entry.handle), HandleKind::Cursor);
         return true;
     });
     // The shape falls back to the arrow until a window sets another.
     if (lostCurrent)
         m_current = loadCursor(nullptr, IDC_ARROW);
     std::erase_if(m_icons, [&](const auto& entry) {
-        if (entry.first.first != value)
+        if (entry.instance != value)
             return false;
-        HandleTable::the().remove(HandleTable::valueOf(entry.second), HandleKind::Icon);
+        HandleTable::the().remove(HandleTable::valueOf(entry.handle), HandleKind::Icon);
         return true;
     });
 }
 
 void Cursors::reset()
 {
-    for (const auto& [key, handle] : m_cursors)
-        HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Cursor);
-    for (const auto& [key, handle] : m_icons)
-        HandleTable::the().remove(HandleTable::valueOf(handle), HandleKind::Icon);
+    for (const auto& entry : m_cursors)
+        HandleTable::the().remove(HandleTable::valueOf(entry.handle), HandleKind::Cursor);
+    for (const auto& entry : m_icons)
+        HandleTable::the().remove(HandleTable::valueOf(entry.handle), HandleKind::Icon);
     m_cursors.clear();
     m_icons.clear();
     m_current = nullptr;

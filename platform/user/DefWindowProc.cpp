@@ -306,9 +306,15 @@ namespace {
         return 0;
     }
 
-    LRESULT onNcActivate(Window& window, UINT, WPARAM wParam, LPARAM)
+    // Comes on every activation and deactivation, mostly from Activation,
+    // which holds the window meanwhile.
+    LRESULT onNcActivate(HWND handle, UINT, WPARAM wParam, LPARAM)
     {
-        NonClient::paint(window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
+        const WindowPtr* told = Activation::the().toldWindow(handle);
+        Window* window = told ? told->get() : windowFromHandle(handle);
+        if (!window)
+            return 0;
+        NonClient::paint(*window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
         return TRUE;
     }
 
@@ -391,46 +397,53 @@ namespace {
         return 0;
     }
 
-    LRESULT focusOnActivation(Window& window, UINT, WPARAM, LPARAM)
-    {
-        if (!window.isDesktop())
-            Activation::the().setFocus(&window);
-        return 0;
-    }
-
     // Comes on every activation and deactivation; only the activation of a
-    // window that is not minimised has default handling.
-    LRESULT onActivate(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    // window that is not minimised has default handling: the window takes
+    // the focus.
+    LRESULT onActivate(HWND handle, UINT, WPARAM wParam, LPARAM)
     {
         if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
             return 0;
-        return onKeptWindow<focusOnActivation>(handle, message, wParam, lParam);
+        Activation& activation = Activation::the();
+        if (const WindowPtr* told = activation.toldWindow(handle))
+            activation.setFocusKept(*told);
+        else if (Window* window = windowFromHandle(handle); window && !window->isDesktop())
+            activation.setFocusKept(window->keptAlive());
+        return 0;
     }
 
-    LRESULT reportMoveAndSize(Window& window, UINT, WPARAM, LPARAM lParam)
+    // A report sent as SendMessage sends it: the window's own task, whose
+    // procedure is running, calls it on the reference it keeps; another
+    // task's send is counted as one.
+    void report(const WindowPtr& kept, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-        bool sized = !(position->flags & SWP_NOSIZE);
-        bool moved = !(position->flags & SWP_NOMOVE);
-        WPARAM kind = window.iconic ? SIZE_MINIMIZED : window.zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        if (sized) {
-            gdi::IntRect area = window.clientArea();
-            window.sizeSent = true;
-            sendTo(window, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
-        }
-        if (moved && !window.destroyed)
-            sendTo(window, WM_MOVE, 0, MAKELPARAM(window.client.left, window.client.top));
-        return 0;
+        if (kept->task == kernel::runningTaskId())
+            callWindow(kept, message, wParam, lParam);
+        else
+            sendTo(*kept, message, wParam, lParam);
     }
 
     // Comes on every change of place, order or showing; only a move or a
     // change of size has default handling.
-    LRESULT onWindowPosChanged(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    LRESULT onWindowPosChanged(HWND handle, UINT, WPARAM, LPARAM lParam)
     {
         auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!position || (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
             return 0;
-        return onKeptWindow<reportMoveAndSize>(handle, message, wParam, lParam);
+        Window* window = windowFromHandle(handle);
+        if (!window)
+            return 0;
+        WindowPtr keep = window->keptAlive();
+        bool moved = !(position->flags & SWP_NOMOVE);
+        if (!(position->flags & SWP_NOSIZE)) {
+            WPARAM kind = window->iconic ? SIZE_MINIMIZED : window->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            gdi::IntRect area = window->clientArea();
+            window->sizeSent = true;
+            report(keep, WM_SIZE, kind, MAKELPARAM(area.right, area.bottom));
+        }
+        if (moved && !window->destroyed)
+            report(keep, WM_MOVE, 0, MAKELPARAM(window->client.left, window->client.top));
+        return 0;
     }
 
     constexpr DefaultHandler defaultHandlerOf(UINT message)
@@ -445,7 +458,7 @@ namespace {
         case WM_NCPAINT:
             return onWindow<onNcPaint>;
         case WM_NCACTIVATE:
-            return onWindow<onNcActivate>;
+            return onNcActivate;
         case WM_ERASEBKGND:
             return onWindow<onEraseBkgnd>;
         case WM_GETTEXT:

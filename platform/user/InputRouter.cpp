@@ -12,6 +12,8 @@
 
 namespace user {
 
+constinit InputRouter InputRouter::s_router;
+
 namespace {
 
     int virtualKeyOf(MouseButton button)
@@ -72,6 +74,7 @@ namespace {
 void InputRouter::reset()
 {
     m_keys.fill(0);
+    m_mouseKeys = 0;
     m_asyncKeys.fill(0);
     m_lastClick = {};
 }
@@ -88,34 +91,14 @@ int16_t InputRouter::asyncKeyState(int virtualKey) const
     return static_cast<int16_t>((state & 0x80) ? 0x8000 : 0);
 }
 
-void InputRouter::noteInjected(const InputEvent& event)
+void InputRouter::noteKeyInjected(const InputEvent& event)
 {
-    int key = event.kind == InputEvent::Kind::Button ? virtualKeyOf(event.button)
-        : event.kind == InputEvent::Kind::Key        ? static_cast<int>(event.key)
-                                                     : -1;
-    if (key < 0)
-        return;
+    int key = event.kind == InputEvent::Kind::Button ? virtualKeyOf(event.button) : static_cast<int>(event.key);
     uint8_t& state = m_asyncKeys[static_cast<uint8_t>(key)];
     state = event.press ? (state | 0x80) : (state & ~0x80);
 }
 
-WPARAM InputRouter::mouseKeyFlags() const
-{
-    WPARAM flags = 0;
-    if (m_keys[VK_LBUTTON] & 0x80)
-        flags |= MK_LBUTTON;
-    if (m_keys[VK_RBUTTON] & 0x80)
-        flags |= MK_RBUTTON;
-    if (m_keys[VK_MBUTTON] & 0x80)
-        flags |= MK_MBUTTON;
-    if (m_keys[VK_SHIFT] & 0x80)
-        flags |= MK_SHIFT;
-    if (m_keys[VK_CONTROL] & 0x80)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
-bool InputRouter::translate(const InputEvent& event, MSG& out)
+bool InputRouter::translateOther(const InputEvent& event, MSG& out)
 {
     switch (event.kind) {
     case InputEvent::Kind::Move:
@@ -177,12 +160,6 @@ bool InputRouter::isDoubleClick(const InputEvent& event, Window& target, bool in
 
 namespace {
 
-    LPARAM clientPoint(const Window& window, POINT screen)
-    {
-        POINT origin = window.clientOriginOnScreen();
-        return MAKELPARAM(static_cast<int16_t>(screen.x - origin.x), static_cast<int16_t>(screen.y - origin.y));
-    }
-
     // A press on a window whose top-level window is not active activates
     // it, as WM_MOUSEACTIVATE answers; false when the press is eaten.
     bool activateByClick(Window& target, int hit, UINT message)
@@ -204,7 +181,7 @@ namespace {
     {
         for (Window* child = &target; child->isChild() && !(child->exStyle & WS_EX_NOPARENTNOTIFY);
              child = child->parent) {
-            callWindow(*child->parent, WM_PARENTNOTIFY, message, clientPoint(*child->parent, screen));
+            callWindow(*child->parent, WM_PARENTNOTIFY, message, InputRouter::clientPoint(*child->parent, screen));
             if (target.destroyed)
                 return;
         }
@@ -212,35 +189,44 @@ namespace {
 
 }
 
+void InputRouter::setKeyState(uint8_t key, uint8_t state)
+{
+    m_keys[key] = state;
+    auto down = [&](int each, WPARAM flag) { return (m_keys[each] & 0x80) ? flag : 0; };
+    m_mouseKeys = down(VK_LBUTTON, MK_LBUTTON) | down(VK_RBUTTON, MK_RBUTTON) | down(VK_MBUTTON, MK_MBUTTON)
+        | down(VK_SHIFT, MK_SHIFT) | down(VK_CONTROL, MK_CONTROL);
+}
+
 UINT InputRouter::noteButton(const InputEvent& event)
 {
     if (event.kind != InputEvent::Kind::Button)
         return WM_MOUSEMOVE;
-    uint8_t& state = m_keys[static_cast<uint8_t>(virtualKeyOf(event.button))];
-    if (event.press)
-        state = static_cast<uint8_t>((state | 0x80) ^ 0x01);
-    else
-        state &= ~0x80;
+    uint8_t key = static_cast<uint8_t>(virtualKeyOf(event.button));
+    uint8_t state = m_keys[key];
+    setKeyState(key, event.press ? static_cast<uint8_t>((state | 0x80) ^ 0x01) : static_cast<uint8_t>(state & ~0x80));
     return downMessageOf(event.button) + (event.press ? 0 : 1);
 }
 
+// The captured mouse goes to its holder at once; the rest is worked out
+// apart.
 bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
 {
     UINT message = noteButton(event);
     bool press = event.kind == InputEvent::Kind::Button && event.press;
+    Window* holder = Activation::the().capture();
+    if (!holder)
+        return routeMouse(event, message, press, out);
+    if (press && isDoubleClick(event, *holder, true))
+        message += 2;
+    out = toHolder(*holder, event, message);
+    return true;
+}
+
+[[gnu::noinline]] bool InputRouter::routeMouse(const InputEvent& event, UINT message, bool press, MSG& out)
+{
     out = {};
     out.time = event.time;
     out.pt = event.point;
-    if (Window* holder = Activation::the().capture()) {
-        if (press && isDoubleClick(event, *holder, true))
-            message += 2;
-        out.hwnd = holder->handle;
-        out.message = message;
-        out.wParam = mouseKeyFlags();
-        out.lParam = clientPoint(*holder, event.point);
-        return true;
-    }
-
     int hit = HTNOWHERE;
     Window* target = windowAt(event.point, hit);
     if (!target)
@@ -277,12 +263,13 @@ bool InputRouter::translateMouse(const InputEvent& event, MSG& out)
 
 bool InputRouter::translateKey(const InputEvent& event, MSG& out)
 {
-    uint8_t& state = m_keys[static_cast<uint8_t>(event.key)];
+    uint8_t key = static_cast<uint8_t>(event.key);
+    uint8_t state = m_keys[key];
     bool wasDown = state & 0x80;
     if (event.press)
-        state = static_cast<uint8_t>(wasDown ? state : ((state | 0x80) ^ 0x01));
+        setKeyState(key, static_cast<uint8_t>(wasDown ? state : ((state | 0x80) ^ 0x01)));
     else
-        state &= ~0x80;
+        setKeyState(key, static_cast<uint8_t>(state & ~0x80));
     bool alt = (m_keys[VK_MENU] & 0x80) || (event.key == VK_MENU);
     Activation& activation = Activation::the();
     Window* target = activation.focus();
@@ -330,7 +317,7 @@ bool InputRouter::translateChar(const InputEvent& event, MSG& out)
 
 bool InputRouter::characterFor(const MSG& keyDown, MSG& out) const
 {
-    if (keyDown.message != WM_KEYDOWN && keyDown.message != WM_SYSKEYDOWN)
+    if (!isKeyPress(keyDown))
         return false;
     bool shift = m_keys[VK_SHIFT] & 0x80;
     bool control = m_keys[VK_CONTROL] & 0x80;

@@ -108,7 +108,7 @@ LONG DispatchMessage(const MSG* msg)
 // characters: the rest are told apart without asking the router.
 BOOL TranslateMessage(const MSG* msg)
 {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+    if (!msg || !InputRouter::isKeyPress(*msg))
         return FALSE;
     MSG character;
     if (!InputRouter::the().characterFor(*msg, character))

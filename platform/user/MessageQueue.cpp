@@ -1,11 +1,12 @@
 #include "platform/user/MessageQueue.h"
 
 #include "platform/kernel/Module.h"
-#include "platform/user/Repaint.h"
 
 #include <algorithm>
 
 namespace user {
+
+constinit MessageQueue MessageQueue::s_queue;
 
 namespace {
 
@@ -31,18 +32,33 @@ namespace {
         return window && (window == filter || window->isDescendantOf(filter));
     }
 
+    // Lists kept in the order of their tasks: the first entry of `task` or
+    // of a later one, and the first of a later one.
+    template<typename Entries>
+    auto firstFrom(Entries& entries, uint32_t task)
+    {
+        return std::lower_bound(
+            entries.begin(), entries.end(), task, [](const auto& entry, uint32_t each) { return entry.task < each; });
+    }
+
+    template<typename Entries>
+    auto firstAfter(Entries& entries, uint32_t task)
+    {
+        return std::upper_bound(
+            entries.begin(), entries.end(), task, [](uint32_t each, const auto& entry) { return each < entry.task; });
+    }
+
 }
 
 void MessageQueue::reset()
 {
     m_posted.clear();
     m_input.clear();
-    m_quitTasks.clear();
-    m_exitCodes.clear();
-    for (auto& [task, handler] : m_idleHandlers)
-        retireIdleHandler(std::move(handler));
+    m_quits.clear();
+    for (auto& entry : m_idleHandlers)
+        retireIdleHandler(std::move(entry.handler));
     m_idleHandlers.clear();
-    m_idleHook = nullptr;
+    m_idleHook.reset();
     m_sessionEnding = false;
     m_idleDue = true;
     m_clock = 0;
@@ -50,49 +66,38 @@ void MessageQueue::reset()
     m_lastPoint = {};
 }
 
-void MessageQueue::post(const MSG& message)
-{
-    m_posted.push_back(message);
-}
-
-void MessageQueue::postInput(const InputEvent& event)
-{
-    m_input.push_back({ event });
-}
-
 bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
 {
     while (!m_input.empty()) {
-        if (!m_input.front().translated) {
-            // Translating may send messages whose handlers look at the
-            // queue, so the event is out of it meanwhile; it goes back only
-            // when it stays.
-            QueuedInput entry { m_input.front().event };
-            m_input.pop_front();
-            if (!InputRouter::the().translate(entry.event, entry.message))
-                continue;
-            entry.translated = true;
-            if (remove && inRange(entry.message.message, first, last)) {
-                out = entry.message;
-                return true;
-            }
-            m_input.push_front(entry);
+        QueuedInput& front = m_input.front();
+        if (const MSG* translated = std::get_if<MSG>(&front)) {
+            if (!inRange(translated->message, first, last))
+                return false;
+            out = *translated;
+            if (remove)
+                m_input.pop_front();
+            return true;
         }
-        const QueuedInput& entry = m_input.front();
-        if (!inRange(entry.message.message, first, last))
-            return false;
-        out = entry.message;
-        if (remove)
-            m_input.pop_front();
-        return true;
+        // Translating may send messages whose handlers look at the queue,
+        // so the event is out of it meanwhile; it goes back only when it
+        // stays.
+        InputEvent event = std::get<InputEvent>(front);
+        m_input.pop_front();
+        MSG message;
+        if (!InputRouter::the().translate(event, message))
+            continue;
+        if (remove && inRange(message.message, first, last)) {
+            out = message;
+            return true;
+        }
+        m_input.push_front(message);
     }
     return false;
 }
 
-// Out of line, so that a loop that finds nothing posted sets up no walk.
-[[gnu::noinline]] bool MessageQueue::takePosted(MSG& out, Window* filterWindow, UINT first, UINT last, bool remove)
+bool MessageQueue::takePosted(MSG& out, Window* filterWindow, UINT first, UINT last, bool remove)
 {
-    for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
+    for (MSG* it = m_posted.begin(); it != m_posted.end(); ++it) {
         if (!inRange(it->message, first, last) || (filterWindow && !belongsTo(it->hwnd, filterWindow)))
             continue;
         out = *it;
@@ -103,7 +108,7 @@ bool MessageQueue::takeInput(MSG& out, UINT first, UINT last, bool remove)
     return false;
 }
 
-bool MessageQueue::take(MSG& out, HWND filter, UINT first, UINT last, bool remove)
+bool MessageQueue::takeFiltered(MSG& out, HWND filter, UINT first, UINT last, bool remove)
 {
     Window* filterWindow = nullptr;
     if (filter) {
@@ -113,32 +118,14 @@ bool MessageQueue::take(MSG& out, HWND filter, UINT first, UINT last, bool remov
     }
     if (!m_posted.empty() && takePosted(out, filterWindow, first, last, remove))
         return true;
-    // Mostly the input is empty when the loop asks: no call then.
     if (!filter && !m_input.empty() && rangeTakesInput(first, last) && takeInput(out, first, last, remove))
         return true;
-    if (inRange(WM_PAINT, first, last)) {
-        if (Window* window = windowNeedingPaint(filterWindow)) {
-            out = {};
-            out.hwnd = window->handle;
-            out.message = WM_PAINT;
-            out.time = m_clock;
-            return true;
-        }
-    }
-    return false;
+    return inRange(WM_PAINT, first, last) && paintMessage(out, windowNeedingPaint(filterWindow));
 }
 
 bool MessageQueue::hasWork() const
 {
     return !m_posted.empty() || !m_input.empty() || windowNeedingPaint(nullptr);
-}
-
-void MessageQueue::noteDispatched(const MSG& message)
-{
-    m_lastTime = message.time;
-    m_lastPoint = message.pt;
-    if (message.message != WM_PAINT)
-        m_idleDue = true;
 }
 
 void MessageQueue::runIdleHandlers()
@@ -158,15 +145,19 @@ void MessageQueue::runIdleHandlers()
         }
     } round(*this);
     // A handler may start or end tasks, and with them handlers: each next
-    // one is looked up after the one before has run.
-    for (auto next = m_idleHandlers.begin(); next != m_idleHandlers.end();) {
-        uint32_t task = next->first;
-        const std::function<void()>& handler = *next->second;
+    // one is looked up after the one before has run, where it was unless
+    // the list changed there.
+    for (size_t next = 0; next < m_idleHandlers.size();) {
+        uint32_t task = m_idleHandlers[next].task;
+        const std::function<void()>& handler = *m_idleHandlers[next].handler;
         if (handler) {
             kernel::TaskScope scope(task);
             handler();
         }
-        next = m_idleHandlers.upper_bound(task);
+        if (next < m_idleHandlers.size() && m_idleHandlers[next].task == task)
+            ++next;
+        else
+            next = static_cast<size_t>(firstAfter(m_idleHandlers, task) - m_idleHandlers.begin());
     }
 }
 
@@ -182,28 +173,48 @@ void MessageQueue::waitForWork()
         runIdleHandlers();
         return;
     }
-    bool goOn = m_idleHook ? m_idleHook() : false;
+    bool goOn = m_idleHook ? (*m_idleHook)() : false;
     m_idleDue = true;
     if (!goOn)
         m_sessionEnding = true;
 }
 
+void MessageQueue::setIdleHook(std::function<bool()> hook)
+{
+    if (hook)
+        m_idleHook = std::move(hook);
+    else
+        m_idleHook.reset();
+}
+
 void MessageQueue::forgetWindow(HWND window)
 {
-    std::erase_if(m_posted, [&](const MSG& message) { return message.hwnd == window; });
-    std::erase_if(m_input, [&](const QueuedInput& entry) { return entry.translated && entry.message.hwnd == window; });
+    m_posted.eraseIf([&](const MSG& message) { return message.hwnd == window; });
+    m_input.eraseIf([&](const QueuedInput& entry) {
+        const MSG* translated = std::get_if<MSG>(&entry);
+        return translated && translated->hwnd == window;
+    });
+}
+
+const MessageQueue::Quit* MessageQueue::quitOf(uint32_t task) const
+{
+    auto found = firstFrom(m_quits, task);
+    return found != m_quits.end() && found->task == task ? &*found : nullptr;
 }
 
 void MessageQueue::quit(uint32_t task, int exitCode)
 {
-    m_quitTasks.insert(task);
-    m_exitCodes[task] = exitCode;
+    auto found = firstFrom(m_quits, task);
+    if (found != m_quits.end() && found->task == task)
+        found->exitCode = exitCode;
+    else
+        m_quits.insert(found, { task, exitCode });
 }
 
 int MessageQueue::exitCode(uint32_t task) const
 {
-    auto found = m_exitCodes.find(task);
-    return found == m_exitCodes.end() ? 0 : found->second;
+    const Quit* found = quitOf(task);
+    return found ? found->exitCode : 0;
 }
 
 void MessageQueue::forgetTask(uint32_t task)
@@ -213,17 +224,20 @@ void MessageQueue::forgetTask(uint32_t task)
 
 void MessageQueue::setTaskIdleHandler(uint32_t task, std::function<void()> handler)
 {
-    auto found = m_idleHandlers.find(task);
-    if (found != m_idleHandlers.end()) {
-        retireIdleHandler(std::move(found->second));
+    auto found = firstFrom(m_idleHandlers, task);
+    if (found != m_idleHandlers.end() && found->task == task) {
+        retireIdleHandler(std::move(found->handler));
         if (!handler) {
             m_idleHandlers.erase(found);
             return;
         }
+        found->handler = std::make_unique<std::function<void()>>(std::move(handler));
+        m_idleDue = true;
+        return;
     }
     if (!handler)
         return;
-    m_idleHandlers[task] = std::make_unique<std::function<void()>>(std::move(handler));
+    m_idleHandlers.insert(found, { task, std::make_unique<std::function<void()>>(std::move(handler)) });
     m_idleDue = true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/user/Window.h"
 
+#include <cstring>
+
 namespace user {
 
 struct FrameLayout {
@@ -35,7 +37,7 @@ public:
         // A window without a frame or scroll bars has nothing to draw
         // there, however often it is activated; that answer is made
         // before any call.
-        if (window.iconic || window.rect != window.client || (window.style & (WS_HSCROLL | WS_VSCROLL)))
+        if (window.iconic || hasFrame(window) || (window.style & (WS_HSCROLL | WS_VSCROLL)))
             paintIfShown(window, look, area);
     }
     // WM_NCPAINT's default: wParam 1 for the whole frame, else a region
@@ -49,6 +51,15 @@ public:
     static int freeIconSlot();
 
 private:
+    // Whether the window's rectangle holds more than its client area. A
+    // window without a frame, as most that are activated over and over
+    // are, has the same four sides for both; they are compared at once,
+    // not side by side.
+    static bool hasFrame(const Window& window)
+    {
+        static_assert(sizeof(gdi::IntRect) == 4 * sizeof(int32_t), "the four sides and nothing between them");
+        return std::memcmp(&window.rect, &window.client, sizeof(gdi::IntRect)) != 0;
+    }
     static void paintIfShown(Window& window, Look look, const gdi::Region* area);
     static void paintParts(Window& window, Look look, const gdi::Region* area);
     static void paintFrame(Window& window, HDC dc, bool active);

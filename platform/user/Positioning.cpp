@@ -71,6 +71,7 @@ namespace {
         gdi::IntRect client;
         bool moved = false;
         bool resized = false;
+        bool clientResized = false; // the client area changes its size
     };
 
     // Leaves out what would change nothing, as the system reports it.
@@ -124,6 +125,8 @@ namespace {
             flags |= SWP_NOSIZE;
         if (placement.resized || (flags & (SWP_FRAMECHANGED | SWP_SYSTEMPLACEMENT))) {
             placement.client = computeClient(window, rect);
+            placement.clientResized = placement.client.width() != window.client.width()
+                || placement.client.height() != window.client.height();
         } else {
             int dx = rect.left - window.rect.left;
             int dy = rect.top - window.rect.top;
@@ -167,6 +170,13 @@ namespace {
             activation.activateNext(window);
     }
 
+    // Whether a window shown afterwards repaints all of itself: when it
+    // moved or changed, was not shown before or had its frame changed.
+    bool repaintsWhole(bool changed, bool wasShown, UINT flags)
+    {
+        return changed || !wasShown || (flags & SWP_FRAMECHANGED);
+    }
+
     // What the window uncovered repaints below it; what it shows anew, or
     // all of it when it moved or changed, repaints in it. The area it took
     // before is the caller's to give up: what it uncovered is cut from it
@@ -176,16 +186,18 @@ namespace {
     {
         TouchedWindows touched;
         bool shown = window.isShown();
-        bool whole = changed || !wasShown || (flags & SWP_FRAMECHANGED);
+        bool whole = repaintsWhole(changed, wasShown, flags);
         gdi::Region revealed;
         if (shown && !whole) {
             revealed = after;
             revealed.subtract(before);
         }
+        // A window that took nothing before uncovers nothing.
         gdi::Region& uncovered = before;
-        if (!after.isEmpty())
+        if (!uncovered.isEmpty() && !after.isEmpty())
             uncovered.subtract(after);
-        exposeScreenArea(uncovered, touched);
+        if (!uncovered.isEmpty())
+            exposeScreenArea(uncovered, touched);
         if (shown && whole)
             invalidateWholeTree(window, touched);
         else if (shown)
@@ -219,8 +231,11 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     gdi::Region before = tree.occupiedRegion(window);
     bool wasShown = window.isShown();
     bool wasActive = Activation::the().isActive(window);
-    bool clientChanged = placement.client.right - placement.client.left != window.client.right - window.client.left
-        || placement.client.bottom - placement.client.top != window.client.bottom - window.client.top;
+    bool changed = placement.moved || placement.resized || placement.clientResized;
+    // What the window takes afterwards is cut from what it took before, or
+    // tells what it shows anew when it repaints only that: a window that
+    // took nothing and repaints all of itself does without it.
+    bool afterNeeded = !(flags & SWP_NOREDRAW) && (!before.isEmpty() || !repaintsWhole(changed, wasShown, flags));
     if (window.rect != placement.rect || window.client != placement.client) {
         window.rect = placement.rect;
         window.client = placement.client;
@@ -229,12 +244,12 @@ BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int
     bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
         && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
     restackAndShow(window, insertAfter, flags, activating);
-    gdi::Region after = tree.occupiedRegion(window);
+    gdi::Region after = afterNeeded ? tree.occupiedRegion(window) : gdi::Region();
     WindowDCs::the().refreshAll();
 
     settleActivation(window, activating, wasShown, wasActive);
     if (!window.destroyed && !(flags & SWP_NOREDRAW))
-        repaintChanges(window, std::move(before), after, wasShown, placement.moved || placement.resized || clientChanged, flags);
+        repaintChanges(window, std::move(before), after, wasShown, changed, flags);
     if (window.destroyed)
         return TRUE;
 

@@ -414,11 +414,15 @@ namespace {
     // children end on top, and one that paints nothing there shows the
     // parent's background rather than what lay over it. The window is
     // shown, and `whole`, its rectangle on the screen, meets the area.
-    void exposeInShown(
-        Window& window, const gdi::IntRect& whole, const gdi::Region& screenArea, TouchedWindows& touched)
+    // `left`, for a top-level window or the desktop, is what the top-level
+    // windows above it leave of the area.
+    void exposeInShown(Window& window, const gdi::IntRect& whole, const gdi::Region& screenArea,
+        const gdi::Region* left, TouchedWindows& touched)
     {
-        gdi::Region own
-            = WindowTree::the().visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, screenArea);
+        WindowTree& tree = WindowTree::the();
+        gdi::Region own = left
+            ? tree.visibleRegionLeft(window, screenArea, *left)
+            : tree.visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, screenArea);
         if (own.isEmpty())
             return;
         auto& paint = state(window);
@@ -444,27 +448,29 @@ namespace {
         touched.push_back(window);
     }
 
-    void exposeIn(
-        Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds, TouchedWindows& touched)
+    void exposeIn(Window& window, const gdi::Region& screenArea, const gdi::IntRect& areaBounds,
+        const gdi::Region* left, TouchedWindows& touched)
     {
         gdi::IntRect whole = window.screenRect();
         if (whole.overlaps(areaBounds) && window.isShown() && screenArea.intersects(whole))
-            exposeInShown(window, whole, screenArea, touched);
+            exposeInShown(window, whole, screenArea, left, touched);
     }
 
 }
 
 // The windows from the top of the Z order down, each with its descendants:
 // once the top-level windows passed cover the area, nothing below shows
-// any of it.
+// any of it. What they leave uncovered is handed on to the next one and
+// to the desktop, whose visible region in the area it mostly is already.
 void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
 {
     Window* desktop = WindowTree::the().desktop();
     if (screenArea.isEmpty() || !desktop)
         return;
+    touched.startWalk(TouchedWindows::WalkOrder::Paint);
     const gdi::IntRect areaBounds = screenArea.bounds();
     gdi::Region uncovered = screenArea;
-    auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, touched); };
+    auto expose = [&](Window& window) { exposeIn(window, screenArea, areaBounds, nullptr, touched); };
     // Every top-level window lies on the desktop's client area, so their
     // places on the screen come from one origin, worked out once; the
     // windows apart from what is left are told in the desktop's client
@@ -480,7 +486,7 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
         gdi::IntRect covers = window->rect.translated(origin.x, origin.y);
         if (!window->isShown() || !uncovered.intersects(covers))
             continue;
-        exposeInShown(*window, covers, screenArea, touched);
+        exposeInShown(*window, covers, screenArea, &uncovered, touched);
         if (!window->iconic) {
             for (const auto& child : window->children)
                 WindowTree::walkTree(*child, expose);
@@ -490,7 +496,7 @@ void exposeScreenArea(const gdi::Region& screenArea, TouchedWindows& touched)
             return;
         near = uncovered.bounds().translated(-origin.x, -origin.y);
     }
-    expose(*desktop);
+    exposeIn(*desktop, screenArea, areaBounds, &uncovered, touched);
 }
 
 // Only paint state changes on the way, so the tree is walked as it stands.
@@ -509,14 +515,26 @@ void invalidateWholeTree(Window& window, TouchedWindows& touched)
         noteWaiting(each);
         touched.push_back(each);
     };
+    // Windows paint before the desktop under them, which the walk visits first.
+    touched.startWalk(window.isDesktop() && !window.children.empty() ? TouchedWindows::WalkOrder::Other
+                                                                     : TouchedWindows::WalkOrder::Paint);
     WindowTree::walkTree(window, invalidate);
 }
 
 void eraseTouched(const TouchedWindows& touched)
 {
-    if (touched.size() == 1) {
-        if (auto window = touched.front().lock(); window && !window->destroyed)
+    auto eraseIfThere = [](const WindowLink& link) {
+        if (auto window = link.lock(); window && !window->destroyed)
             eraseNow(window);
+    };
+    if (touched.size() == 1) {
+        eraseIfThere(touched.front());
+        return;
+    }
+    // Windows touched by one walk in paint order are erased as touched.
+    if (touched.inPaintOrder()) {
+        for (const auto& link : touched)
+            eraseIfThere(link);
         return;
     }
     std::vector<WindowPtr> windows;
@@ -667,14 +685,16 @@ HDC beginPaint(Window& window, PAINTSTRUCT& paint)
     // The update region mostly lies within the client area already, and
     // is then painted as it stands, without a copy cut to the client.
     const gdi::IntRect clientBox = window.clientArea();
-    const gdi::Region& update = state(window).update;
-    std::optional<gdi::Region> cut;
-    if (!within(update.bounds(), clientBox)) {
-        cut = update;
-        cut->intersect(clientBox);
+    const gdi::Region* painted = &state(window).update;
+    gdi::IntRect paintBox = painted->bounds();
+    gdi::Region cut;
+    if (!within(paintBox, clientBox)) {
+        cut = *painted;
+        cut.intersect(clientBox);
+        painted = &cut;
+        paintBox = cut.bounds();
     }
-    const gdi::IntRect paintBox = cut ? cut->bounds() : update.bounds();
-    HDC dc = WindowDCs::the().open(window, DCArea::Paint, cut ? &*cut : &update);
+    HDC dc = WindowDCs::the().open(window, DCArea::Paint, painted);
     if (!dc)
         return nullptr;
     bool erase = state(window).eraseUnhandled;

@@ -69,7 +69,8 @@ void onTaskEnd(uint32_t task)
     }
 }
 
-void queueInput(InputEvent event)
+// Every injected event passes here, so it is made where it is injected.
+[[gnu::always_inline]] inline void queueInput(InputEvent event)
 {
     event.time = MessageQueue::the().clock();
     InputRouter::the().noteInjected(event);
@@ -175,7 +176,9 @@ void runUntilIdle()
         MSG msg;
         if (queue.take(msg, nullptr, 0, 0, true)) {
             queue.noteDispatched(msg);
-            TranslateMessage(&msg);
+            // The rest make no character, and pass without a call.
+            if (InputRouter::isKeyPress(msg))
+                TranslateMessage(&msg);
             DispatchMessage(&msg);
             continue;
         }

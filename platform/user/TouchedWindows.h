@@ -34,6 +34,13 @@ public:
         pushMore(window);
     }
 
+    // Windows are touched by walks of the tree, each of which starts here.
+    // While a single walk in paint order has touched any, the list is in
+    // paint order already and names each window once.
+    enum class WalkOrder { Paint, Other };
+    void startWalk(WalkOrder order) { m_inPaintOrder = order == WalkOrder::Paint && m_count == 0; }
+    bool inPaintOrder() const { return m_inPaintOrder; }
+
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
     const WindowLink& front() const { return *begin(); }
@@ -65,6 +72,7 @@ private:
     // Once the list outgrows the places, all of it lives here.
     std::vector<WindowLink> m_more;
     size_t m_count = 0;
+    bool m_inPaintOrder = false;
 };
 
 }

@@ -6,6 +6,8 @@
 
 namespace user {
 
+constinit WindowTree WindowTree::s_tree;
+
 void WindowTree::reset()
 {
     m_desktop.reset();
@@ -113,16 +115,24 @@ void WindowTree::setTopmost(Window& window, bool topmost)
 
 namespace {
 
-    // Moves the entry at `from` so that it ends at `to`, the others keeping
-    // their order; false when it is there already.
-    bool moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
+    [[gnu::noinline]] void rotateEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
     {
         auto at = [&](size_t index) { return list.begin() + static_cast<long>(index); };
         if (to < from)
             std::rotate(at(to), at(from), at(from + 1));
-        else if (from < to)
+        else
             std::rotate(at(from), at(from + 1), at(to + 1));
-        return from != to;
+    }
+
+    // Moves the entry at `from` so that it ends at `to`, the others keeping
+    // their order; false when it is there already, as a window raised
+    // mostly is, which is told inline.
+    bool moveEntry(std::vector<WindowPtr>& list, size_t from, size_t to)
+    {
+        if (from == to)
+            return false;
+        rotateEntry(list, from, to);
+        return true;
     }
 
 }
@@ -175,10 +185,8 @@ void WindowTree::restack(Window& window, HWND insertAfter)
     raiseOwnedAbove(window);
 }
 
-void WindowTree::raiseOwnedAbove(Window& owner)
+void WindowTree::raiseFamilyAbove(Window& owner)
 {
-    if (owner.m_ownedWindows == 0)
-        return;
     auto& list = m_desktop->children;
     // The owner's family in Z order: every window owned by it, directly or
     // through other owned windows, that shares its band.
@@ -244,6 +252,16 @@ namespace {
 
 }
 
+// Takes from what the windows above left of a top-level window's start
+// its children where it clips them; the desktop's children are the
+// windows above, all taken already.
+[[gnu::always_inline]] inline void WindowTree::cutChildren(
+    const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region& region) const
+{
+    if (clipChildren && !window.isDesktop() && !region.isEmpty())
+        subtractVisible(window.children, nullptr, window.clientOriginOnScreen(), start, region);
+}
+
 // What of `start` (a part of the window's area on the screen) is left
 // once the window's ancestors, the siblings above them and, by
 // `clipping`, its children have taken what they hide; nothing when the
@@ -252,7 +270,7 @@ namespace {
 // Regions are kept for shown windows only, and a window stays shown for
 // as long as the generation stays: a kept answer needs no test of that.
 [[gnu::always_inline]] inline gdi::Region WindowTree::clippedToVisible(
-    const Window& window, ChildClipping clipping, const gdi::IntRect& start) const
+    const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const
 {
     bool clipChildren = !window.iconic && !window.children.empty()
         && (clipping == ChildClipping::Always
@@ -260,7 +278,7 @@ namespace {
     for (const KeptRegion& kept : m_kept) {
         if (kept.window == &window && kept.generation == m_generation && kept.start == start
             && kept.clipChildren == clipChildren)
-            return kept.region;
+            return *kept.region;
     }
     if (!window.isShown())
         return {};
@@ -270,9 +288,11 @@ namespace {
     slot.generation = m_generation;
     slot.start = start;
     slot.clipChildren = clipChildren;
-    gdi::Region region = cutToVisible(window, clipChildren, start);
-    slot.region = region;
-    return region;
+    if (left)
+        cutChildren(window, clipChildren, start, slot.region.emplace(*left));
+    else
+        slot.region = cutToVisible(window, clipChildren, start);
+    return *slot.region;
 }
 
 [[gnu::noinline]] gdi::Region WindowTree::cutToVisible(
@@ -295,12 +315,9 @@ namespace {
     return region;
 }
 
-// A hidden window, the most common to pass over, is told apart at once.
-gdi::Region WindowTree::visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+gdi::Region WindowTree::visibleRegionOfVisible(const Window& window, WindowArea area, ChildClipping clipping) const
 {
-    if (!window.isVisibleFlag())
-        return {};
-    return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()));
+    return clippedToVisible(window, clipping, boundsOf(window, area).intersected(screen()), nullptr);
 }
 
 // What lies outside the limit's bounds is cut away in the end, so the
@@ -317,10 +334,20 @@ gdi::Region WindowTree::visibleRegionWithin(
     // A limit of one rectangle is its bounds, which the cutting began with;
     // the region is then handed on as made, without a copy.
     if (limit.rects().size() == 1)
-        return clippedToVisible(window, clipping, start);
-    gdi::Region region = clippedToVisible(window, clipping, start);
+        return clippedToVisible(window, clipping, start, nullptr);
+    gdi::Region region = clippedToVisible(window, clipping, start, nullptr);
     region.intersect(limit);
     return region;
+}
+
+gdi::Region WindowTree::visibleRegionLeft(const Window& window, const gdi::Region& area, const gdi::Region& left) const
+{
+    if (area.rects().size() != 1 || !(window.isDesktop() || window.isTopLevel()) || !window.isVisibleFlag())
+        return visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, area);
+    const gdi::IntRect& start = area.rects().front();
+    if (!window.screenRect().intersected(screen()).contains(start))
+        return visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle, area);
+    return clippedToVisible(window, ChildClipping::ByStyle, start, &left);
 }
 
 void WindowTree::forEachInTree(Window& root, const std::function<void(Window&)>& visit)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace user {
 
@@ -17,12 +18,9 @@ enum class ChildClipping { ByStyle, Always, Never };
 
 class WindowTree {
 public:
-    // Asked on every message, so it is inline.
-    static WindowTree& the()
-    {
-        static WindowTree tree;
-        return tree;
-    }
+    // Asked on every message, so it is inline, and the one tree is made
+    // before the program starts: it is reached without a guard.
+    static WindowTree& the() { return s_tree; }
 
     Window* desktop() const { return m_desktop.get(); }
     void setDesktop(WindowPtr desktop)
@@ -56,13 +54,27 @@ public:
     // of it, as the system keeps an owner's family in one band.
     void setTopmost(Window& window, bool topmost);
 
-    // What of a window is seen on the screen, in screen coordinates.
-    gdi::Region visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const;
+    // What of a window is seen on the screen, in screen coordinates. A
+    // hidden window, the most common to pass over, is told apart inline.
+    gdi::Region visibleRegion(const Window& window, WindowArea area, ChildClipping clipping) const
+    {
+        if (!window.isVisibleFlag())
+            return {};
+        return visibleRegionOfVisible(window, area, clipping);
+    }
     // visibleRegion(window, area, clipping) within `limit`: the rectangles
     // that intersecting the two would give, in the same order, worked out
     // without the parts of the screen away from `limit`.
     gdi::Region visibleRegionWithin(
         const Window& window, WindowArea area, ChildClipping clipping, const gdi::Region& limit) const;
+    // visibleRegionWithin(window, WindowArea::Whole, ChildClipping::ByStyle,
+    // area) for a top-level window or the desktop, where `left` is what of
+    // `area` the shown top-level windows above it leave, cut from it top
+    // first (all of them, for the desktop). When the window spans an area
+    // of one rectangle, its cutting would take the same windows from the
+    // same rectangle in the same order: `left` is then the answer, less
+    // the window's children where it clips them, without a second walk.
+    gdi::Region visibleRegionLeft(const Window& window, const gdi::Region& area, const gdi::Region& left) const;
     // Everything a window and its descendants cover on the screen.
     gdi::Region occupiedRegion(const Window& window) const
     {
@@ -88,12 +100,24 @@ public:
     std::vector<Window*> ownedWindows(const Window& owner) const;
 
 private:
-    gdi::Region clippedToVisible(const Window& window, ChildClipping clipping, const gdi::IntRect& start) const;
+    gdi::Region visibleRegionOfVisible(const Window& window, WindowArea area, ChildClipping clipping) const;
+    // `left`, when given, is what the windows above leave of `start`.
+    gdi::Region clippedToVisible(
+        const Window& window, ChildClipping clipping, const gdi::IntRect& start, const gdi::Region* left) const;
     gdi::Region cutToVisible(const Window& window, bool clipChildren, const gdi::IntRect& start) const;
-    void raiseOwnedAbove(Window& owner);
+    void cutChildren(const Window& window, bool clipChildren, const gdi::IntRect& start, gdi::Region& region) const;
+    // A window that owns none, as most do, has no family to raise.
+    void raiseOwnedAbove(Window& owner)
+    {
+        if (owner.m_ownedWindows != 0)
+            raiseFamilyAbove(owner);
+    }
+    void raiseFamilyAbove(Window& owner);
     // A top-level window joins (+1) or leaves (-1) its owner's count.
     static void countOwned(const Window& window, int change);
     size_t firstNormalIndex() const;
+
+    static WindowTree s_tree;
 
     WindowPtr m_desktop;
 
@@ -107,7 +131,9 @@ private:
         uint64_t generation = 0;
         gdi::IntRect start;
         bool clipChildren = false;
-        gdi::Region region;
+        // Made with the first region kept, so that the tree needs no
+        // code to be made.
+        std::optional<gdi::Region> region;
     };
     static constexpr size_t KeptRegions = 2;
     // Starts past the generation of the empty places.

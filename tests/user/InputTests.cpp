@@ -2,6 +2,8 @@
 // time a message is taken, double clicks, activation by clicks, keys.
 #include "UserTestSupport.h"
 
+#include <functional>
+
 using namespace usertest;
 
 namespace {
@@ -129,6 +131,72 @@ TEST_F(Input, ClickActivatesAndRaisesAnInactiveWindow)
     std::vector<Logged> activate = entriesOf(lower, WM_ACTIVATE);
     EXPECT_EQ(LOWORD(activate[0].wParam), WA_CLICKACTIVE);
     EXPECT_EQ(pixel(25, 25), Blue) << "the raised window repaints what it now shows";
+}
+
+// The buttons and keys a mouse message reports are those down as the
+// messages taken so far leave them, with the capture and without, and
+// none once the session starts again.
+TEST_F(Input, MouseMessagesCarryTheButtonsAndKeysDownWhenTheyAreTaken)
+{
+    HWND window = create({ .x = 10, .y = 10, .width = 40, .height = 40 });
+    user::runUntilIdle();
+    // Buttons go down and up at (20, 20), moves go elsewhere, so that each
+    // move moves.
+    int x = 25;
+    auto flagsOfAMove = [&] {
+        clearLog();
+        x = x == 25 ? 30 : 25;
+        user::injectMouseMove(x, 20);
+        user::runUntilIdle();
+        std::vector<Logged> moves = entriesOf(window, WM_MOUSEMOVE);
+        return moves.size() == 1 ? moves[0].wParam : ~WPARAM(0);
+    };
+    auto key = [](UINT virtualKey, user::KeyAction action) {
+        return [=] { user::injectKey(virtualKey, action); };
+    };
+    auto button = [](user::MouseButton which, user::ButtonAction action) {
+        return [=] { user::injectMouseButton(which, action, 20, 20); };
+    };
+    using user::ButtonAction;
+    using user::KeyAction;
+    using user::MouseButton;
+    struct Step {
+        std::function<void()> input;
+        WPARAM flags;
+    };
+    const Step steps[] = {
+        { [] { }, 0 },
+        { key(VK_SHIFT, KeyAction::Press), MK_SHIFT },
+        { key(VK_CONTROL, KeyAction::Press), MK_SHIFT | MK_CONTROL },
+        { button(MouseButton::Right, ButtonAction::Press), MK_SHIFT | MK_CONTROL | MK_RBUTTON },
+        { key(VK_SHIFT, KeyAction::Release), MK_CONTROL | MK_RBUTTON },
+        { button(MouseButton::Left, ButtonAction::Press), MK_CONTROL | MK_RBUTTON | MK_LBUTTON },
+        { button(MouseButton::Middle, ButtonAction::Press), MK_CONTROL | MK_RBUTTON | MK_LBUTTON | MK_MBUTTON },
+        { button(MouseButton::Right, ButtonAction::Release), MK_CONTROL | MK_LBUTTON | MK_MBUTTON },
+        { key(VK_CONTROL, KeyAction::Release), MK_LBUTTON | MK_MBUTTON },
+        { button(MouseButton::Left, ButtonAction::Release), MK_MBUTTON },
+        { button(MouseButton::Middle, ButtonAction::Release), 0 },
+        { key('A', KeyAction::Press), 0 },
+    };
+    for (bool captured : { false, true }) {
+        if (captured)
+            SetCapture(window);
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            steps[i].input();
+            user::runUntilIdle();
+            EXPECT_EQ(flagsOfAMove(), steps[i].flags) << "step " << i << (captured ? " with the capture" : "");
+        }
+        user::injectKey('A', KeyAction::Release);
+    }
+
+    user::injectKey(VK_SHIFT, KeyAction::Press);
+    user::runUntilIdle();
+    EXPECT_EQ(flagsOfAMove(), WPARAM(MK_SHIFT));
+    user::endSession();
+    ASSERT_TRUE(user::startSession());
+    window = create({ .x = 10, .y = 10, .width = 40, .height = 40 });
+    user::runUntilIdle();
+    EXPECT_EQ(flagsOfAMove(), WPARAM(0)) << "a new session starts with every key up";
 }
 
 TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters)

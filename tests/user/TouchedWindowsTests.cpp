@@ -35,4 +35,39 @@ TEST_F(TouchedWindowsList, KeepsEveryWindowInTheOrderTouchedPastThePlacesKeptInP
     }
 }
 
+// Only a list that one walk in paint order made is taken to be in that
+// order; a second walk that adds to it, or a walk in another order,
+// leaves it to be put in order.
+TEST_F(TouchedWindowsList, IsInPaintOrderOnlyWhileOneWalkInPaintOrderMadeIt)
+{
+    using Order = user::TouchedWindows::WalkOrder;
+    user::Window& window = *user::windowFromHandle(create({}));
+    struct Case {
+        const char* name;
+        std::vector<Order> walks; // each walk touches the window once
+        bool inPaintOrder;
+    };
+    const std::vector<Case> cases = {
+        { "no walk", {}, false },
+        { "one walk in paint order", { Order::Paint }, true },
+        { "one walk in another order", { Order::Other }, false },
+        { "two walks in paint order", { Order::Paint, Order::Paint }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user::TouchedWindows touched;
+        for (Order order : c.walks) {
+            touched.startWalk(order);
+            touched.push_back(window);
+        }
+        EXPECT_EQ(touched.inPaintOrder(), c.inPaintOrder);
+    }
+    // A walk that touched nothing leaves the next one to set the order.
+    user::TouchedWindows touched;
+    touched.startWalk(Order::Other);
+    touched.startWalk(Order::Paint);
+    touched.push_back(window);
+    EXPECT_TRUE(touched.inPaintOrder());
+}
+
 }

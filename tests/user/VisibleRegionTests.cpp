@@ -97,4 +97,42 @@ TEST_F(VisibleRegions, EveryKindOfChangeGivesAFreshAnswer)
     }
 }
 
+// An area exposed is handed down the top-level windows with what those
+// above leave of it; the region made from that is, rectangle for
+// rectangle, the one a fresh cutting gives, and is the one kept.
+TEST_F(VisibleRegions, WhatTheWindowsAboveLeaveGivesTheRegionCutAfresh)
+{
+    const HWND low
+        = create({ .x = 0, .y = 0, .width = 20, .height = 20, .style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN });
+    create({ .x = 3, .y = 3, .width = 4, .height = 4, .style = WS_CHILD | WS_VISIBLE, .parent = low });
+    const HWND middle = create({ .x = 10, .y = 5, .width = 20, .height = 20 });
+    const HWND top = create({ .x = 5, .y = 12, .width = 10, .height = 18 });
+    user::WindowTree& tree = user::WindowTree::the();
+    const std::vector<user::Window*> order
+        = { user::windowFromHandle(top), user::windowFromHandle(middle), user::windowFromHandle(low), tree.desktop() };
+    auto rectsOf = [](const gdi::Region& region) {
+        return std::vector<gdi::IntRect>(region.rects().begin(), region.rects().end());
+    };
+    const std::vector<gdi::IntRect> areas
+        = { { 1, 1, 9, 9 }, { 8, 8, 18, 18 }, { 0, 0, 40, 40 }, { 12, 2, 14, 40 }, { 4, 4, 6, 6 }, { 25, 26, 35, 38 } };
+    for (const gdi::IntRect& rect : areas) {
+        SCOPED_TRACE(testing::Message() << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom);
+        const gdi::Region area(rect);
+        gdi::Region left = area;
+        for (user::Window* window : order) {
+            tree.invalidateVisibleRegions();
+            const gdi::Region made = tree.visibleRegionLeft(*window, area, left);
+            EXPECT_EQ(
+                rectsOf(tree.visibleRegionWithin(*window, user::WindowArea::Whole, user::ChildClipping::ByStyle, area)),
+                rectsOf(made));
+            tree.invalidateVisibleRegions();
+            EXPECT_EQ(
+                rectsOf(tree.visibleRegionWithin(*window, user::WindowArea::Whole, user::ChildClipping::ByStyle, area)),
+                rectsOf(made));
+            if (!window->isDesktop())
+                left.subtract(window->rect);
+        }
+    }
+}
+
 }

@@ -4,6 +4,7 @@
 #include "platform/kernel/HandleTable.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace usertest;
 
@@ -45,6 +46,15 @@ TEST_F(WindowLifetime, CreationSendsItsMessagesInOrder)
         EXPECT_STREQ(title, "Made");
         DestroyWindow(window);
     }
+}
+
+// A class of windows with their own procedure.
+bool registerClassOf(const char* name, WNDPROC proc)
+{
+    WNDCLASS wndClass {};
+    wndClass.lpfnWndProc = proc;
+    wndClass.lpszClassName = name;
+    return RegisterClass(&wndClass) != 0;
 }
 
 constexpr UINT DestroySelf = WM_USER + 5;
@@ -100,10 +110,7 @@ TEST_F(WindowLifetime, DefaultHandlingOfPlaceChangesAndActivationsGoesByTheirPar
 
 TEST_F(WindowLifetime, DestroyingDuringItsOwnMessageAndChildrenOrder)
 {
-    WNDCLASS wndClass {};
-    wndClass.lpfnWndProc = selfDestroyingProc;
-    wndClass.lpszClassName = "SelfDestroying";
-    ASSERT_TRUE(RegisterClass(&wndClass));
+    ASSERT_TRUE(registerClassOf("SelfDestroying", selfDestroyingProc));
     HWND parent
         = CreateWindow("SelfDestroying", "", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, nullptr, nullptr);
     HWND child
@@ -132,6 +139,110 @@ TEST_F(WindowLifetime, DestroyingDuringItsOwnMessageAndChildrenOrder)
     user::runUntilIdle();
     EXPECT_FALSE(IsWindow(again));
     EXPECT_TRUE(entriesOf(again, WM_USER).empty()) << "what was posted to it is dropped";
+}
+
+LRESULT destroyedOnLosingFocusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log().push_back({ window, message, wParam, lParam });
+    if (message == WM_KILLFOCUS)
+        DestroyWindow(window);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A window that goes away when told it lost the focus is gone by the time
+// the window taking it is told: that one still hears whose it was.
+TEST_F(WindowLifetime, FocusMovesOnPastAWindowDestroyedOnLosingIt)
+{
+    ASSERT_TRUE(registerClassOf("GoesOnLosingFocus", destroyedOnLosingFocusProc));
+    HWND parent = create({ .width = 30, .height = 30 });
+    HWND leaving = CreateWindow(
+        "GoesOnLosingFocus", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    HWND taking = create({ .x = 10, .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
+    SetFocus(leaving);
+    ASSERT_EQ(GetFocus(), leaving);
+    clearLog();
+    EXPECT_EQ(SetFocus(taking), leaving);
+    EXPECT_FALSE(IsWindow(leaving));
+    EXPECT_EQ(GetFocus(), taking);
+    std::vector<Logged> told = entriesOf(taking, WM_SETFOCUS);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].wParam, reinterpret_cast<WPARAM>(leaving));
+}
+
+// What a window being activated does in its WM_NCACTIVATE, by the test.
+struct ToldActivation {
+    HWND child = nullptr; // given the default of an activation meanwhile
+    HWND focusAfterChild = nullptr;
+    bool destroy = false;
+    LRESULT defaultAfterDestroy = -1;
+    HWND destroyFirst = nullptr; // destroyed before anything else
+};
+ToldActivation told;
+
+LRESULT toldOfActivationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log().push_back({ window, message, wParam, lParam });
+    if (message == WM_NCACTIVATE && wParam) {
+        if (told.destroyFirst)
+            DestroyWindow(std::exchange(told.destroyFirst, nullptr));
+        if (told.child) {
+            DefWindowProc(told.child, WM_ACTIVATE, WA_ACTIVE, 0);
+            told.focusAfterChild = GetFocus();
+        }
+        if (told.destroy) {
+            DestroyWindow(window);
+            told.defaultAfterDestroy = DefWindowProc(window, message, wParam, lParam);
+            return TRUE;
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// While a window is told it is activated, the default handling of an
+// activation works on the window it is given, and on none once the window
+// told is gone; the focus it takes is taken from whichever window holds
+// it then, the one deactivated or none once that one is gone.
+TEST_F(WindowLifetime, TheDefaultsOfAnActivationWorkOnTheWindowTheyAreGiven)
+{
+    ASSERT_TRUE(registerClassOf("ToldOfActivation", toldOfActivationProc));
+    auto make = [] {
+        return CreateWindow(
+            "ToldOfActivation", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, nullptr, nullptr);
+    };
+    HWND first = make();
+    HWND child = create({ .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = first });
+    HWND other = create({ .x = 40 });
+    SetActiveWindow(other);
+    told = { .child = child };
+    SetActiveWindow(first);
+    EXPECT_EQ(told.focusAfterChild, child) << "the child given, not the window told";
+    EXPECT_EQ(GetFocus(), first) << "then the window told takes it by its own default";
+
+    HWND second = make();
+    SetActiveWindow(other);
+    told = { .destroy = true };
+    clearLog();
+    SetActiveWindow(second);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_EQ(told.defaultAfterDestroy, 0) << "no default for a window gone";
+    for (const Logged& entry : entriesOf(second, WM_ACTIVATE))
+        EXPECT_EQ(LOWORD(entry.wParam), WA_INACTIVE) << "only told it lost the activation as it went";
+
+    told = {};
+    HWND third = make();
+    HWND leaving = create({ .x = 40 });
+    SetActiveWindow(leaving);
+    ASSERT_EQ(GetFocus(), leaving);
+    told = { .destroyFirst = leaving };
+    clearLog();
+    SetActiveWindow(third);
+    EXPECT_FALSE(IsWindow(leaving));
+    EXPECT_EQ(entriesOf(leaving, WM_KILLFOCUS).size(), 1u) << "told once, as it went";
+    EXPECT_EQ(GetFocus(), third);
+    std::vector<Logged> focused = entriesOf(third, WM_SETFOCUS);
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focused[0].wParam, 0u) << "the focus was nowhere when it came";
+    told = {};
 }
 
 TEST_F(WindowLifetime, StaleAndForeignHandlesFailQuietly)
