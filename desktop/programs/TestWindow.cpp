@@ -75,13 +75,18 @@ namespace {
         Recent& recent(uint32_t id)
         {
             Recent& entry = m_recent[id % m_recent.size()];
-            if (entry.id != id) {
-                auto log = m_logs.find(id);
-                auto state = m_states.find(id);
-                entry = { id, log == m_logs.end() ? nullptr : &log->second,
-                    state == m_states.end() ? nullptr : &state->second };
-            }
+            if (entry.id != id) [[unlikely]]
+                remember(entry, id);
             return entry;
+        }
+        // Apart, so that the way of a window asked for lately keeps nothing
+        // for the maps' searches.
+        [[gnu::noinline]] void remember(Recent& entry, uint32_t id)
+        {
+            auto log = m_logs.find(id);
+            auto state = m_states.find(id);
+            entry = { id, log == m_logs.end() ? nullptr : &log->second,
+                state == m_states.end() ? nullptr : &state->second };
         }
 
         std::map<uint32_t, std::vector<LoggedMessage>> m_logs;
@@ -89,10 +94,12 @@ namespace {
         std::array<Recent, 64> m_recent {};
     };
 
+    // Made before any window runs, so that asking for it costs no guard.
+    WindowBook g_book;
+
     WindowBook& book()
     {
-        static WindowBook windows;
-        return windows;
+        return g_book;
     }
 
     uint32_t idOf(HWND window)
@@ -110,6 +117,19 @@ namespace {
         kernel::endTask(state->task, 0);
     }
 
+    // Apart from the window procedure, so that the way of every other
+    // message keeps no room for the paint.
+    [[gnu::noinline]] void paint(HWND window, const WindowState* state)
+    {
+        PAINTSTRUCT paint;
+        // The context is clipped to the update region, which the paint
+        // rectangle bounds: filling that is filling the whole client.
+        HDC dc = BeginPaint(window, &paint);
+        if (state)
+            FillRect(dc, &paint.rcPaint, state->brush);
+        EndPaint(window, &paint);
+    }
+
     LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         const uint32_t id = idOf(window);
@@ -122,16 +142,9 @@ namespace {
                 windows.setState(id, *static_cast<const WindowState*>(create->lpCreateParams));
             break;
         }
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            // The context is clipped to the update region, which the paint
-            // rectangle bounds: filling that is filling the whole client.
-            HDC dc = BeginPaint(window, &paint);
-            if (const WindowState* state = windows.stateOf(id))
-                FillRect(dc, &paint.rcPaint, state->brush);
-            EndPaint(window, &paint);
+        case WM_PAINT:
+            paint(window, windows.stateOf(id));
             return 0;
-        }
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             if (const WindowState* state = windows.stateOf(id); state && state->grab)

@@ -68,7 +68,7 @@ AfxTaskState& afx::detail::taskStateOfRunningTask()
     return stateOf(runningTaskId());
 }
 
-AfxTaskState* AfxFindTaskState(uint32_t taskId)
+AfxTaskState* afx::detail::findTaskStateInTable(uint32_t taskId)
 {
     return findState(taskId);
 }

@@ -55,6 +55,8 @@ namespace afx::detail {
 // that runs now, many times over for each message.
 extern AfxTaskState* g_lastState;
 AfxTaskState& taskStateOfRunningTask();
+// AfxFindTaskState for a record other than the one asked for last.
+AfxTaskState* findTaskStateInTable(uint32_t taskId);
 }
 
 namespace afx::detail {
@@ -76,8 +78,15 @@ inline AfxTaskState& AfxGetTaskState()
         return *last;
     return afx::detail::taskStateOfRunningTask();
 }
-// The record of a task, or NULL when it has none.
-AfxTaskState* AfxFindTaskState(uint32_t taskId);
+// The record of a task, or NULL when it has none. Mostly the record asked
+// for last: answered inline.
+inline AfxTaskState* AfxFindTaskState(uint32_t taskId)
+{
+    AfxTaskState* last = afx::detail::g_lastState;
+    if (last && last->taskId == taskId)
+        return last;
+    return afx::detail::findTaskStateInTable(taskId);
+}
 // The record of the task that created the window, else of the running task.
 AfxTaskState& AfxTaskStateOfWindow(HWND hWnd);
 // Forgets the record of a task that has ended.

@@ -2,11 +2,6 @@
 
 #include "platform/framework/CCmdTarget.h"
 
-void CCmdUI::Enable(BOOL bOn)
-{
-    m_bEnableChanged = TRUE;
-}
-
 void CCmdUI::SetCheck(int nCheck)
 {
 }

@@ -13,7 +13,9 @@ public:
     CCmdUI() = default;
     virtual ~CCmdUI() = default;
 
-    virtual void Enable(BOOL bOn = TRUE);
+    // Every element a command update enables passes here; inline, as the
+    // elements' own Enable call it first.
+    virtual void Enable(BOOL bOn = TRUE) { m_bEnableChanged = TRUE; }
     virtual void SetCheck(int nCheck = 1); // 0 raised, 1 pressed in, 2 indeterminate
     virtual void SetRadio(BOOL bOn = TRUE) { SetCheck(bOn ? 1 : 0); }
     virtual void SetText(LPCSTR lpszText) { }

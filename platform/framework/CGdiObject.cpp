@@ -77,11 +77,16 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
     afx::HandleMaps& maps = afx::mapsOf(AfxGetTaskState());
     if (CGdiObject* object = maps.objects.permanent(hObject))
         return object;
-    if (CGdiObject* object = maps.stockObjects.find(hObject)) {
+    const uint32_t atClear = kernel::HandleTable::the().clearCount();
+    if (afx::StockWrappers::Entry* entry = maps.stockObjects.find(hObject)) {
+        CGdiObject* object = entry->wrapper.get();
+        if (entry->checkedAtClear == atClear && object->m_hObject == hObject)
+            return object;
         // A cleared table may have handed the value to another object since.
         const kernel::HandleKind kind = gdi::stockObjectKind(hObject);
         if (kind != kernel::HandleKind::None && object->GetRuntimeClass() == wrapperClassFor(kind)) {
             object->m_hObject = hObject;
+            entry->checkedAtClear = atClear;
             return object;
         }
     }
@@ -89,7 +94,7 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
         return object;
     kernel::HandleKind kind = kindOf(hObject);
     if (kind != kernel::HandleKind::None && gdi::stockObjectKind(hObject) == kind) {
-        CGdiObject* object = maps.stockObjects.add(hObject, wrapperFor(kind));
+        CGdiObject* object = maps.stockObjects.add(hObject, wrapperFor(kind), atClear);
         object->m_hObject = hObject;
         return object;
     }
@@ -104,21 +109,20 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
 
 afx::StockWrappers::~StockWrappers()
 {
-    for (auto& entry : m_entries)
-        entry.second->m_hObject = nullptr;
+    for (Entry& entry : m_entries)
+        entry.wrapper->m_hObject = nullptr;
 }
 
-CGdiObject* afx::StockWrappers::add(HGDIOBJ handle, std::unique_ptr<CGdiObject> wrapper)
+CGdiObject* afx::StockWrappers::add(HGDIOBJ handle, std::unique_ptr<CGdiObject> wrapper, uint32_t atClear)
 {
     CGdiObject* result = wrapper.get();
-    for (auto& entry : m_entries) {
-        if (entry.first == handle) {
-            entry.second->m_hObject = nullptr;
-            entry.second = std::move(wrapper);
-            return result;
-        }
+    if (Entry* entry = find(handle)) {
+        entry->wrapper->m_hObject = nullptr;
+        entry->wrapper = std::move(wrapper);
+        entry->checkedAtClear = atClear;
+        return result;
     }
-    m_entries.emplace_back(handle, std::move(wrapper));
+    m_entries.push_back({ handle, std::move(wrapper), atClear });
     return result;
 }
 

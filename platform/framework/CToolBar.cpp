@@ -33,25 +33,32 @@ UINT enabledStyle(UINT style, BOOL bOn)
 
 }
 
-// The state of one tool bar element as its command update sets it.
-class CToolCmdUI : public CCmdUI {
+// The state of one tool bar element as its command update sets it. Every
+// idle round sets each element's state again, mostly to what it shows:
+// the element is found once, and an unchanged style costs the compare.
+class CToolCmdUI final : public CCmdUI {
 public:
     void Enable(BOOL bOn) override
     {
         CCmdUI::Enable(bOn);
-        auto* bar = static_cast<CToolBar*>(m_pOther);
-        bar->showUpdate(m_nIndex, enabledStyle(bar->GetButtonStyle(m_nIndex), bOn));
+        if (CToolBar::Element* element = bar().elementAt(m_nIndex))
+            bar().showUpdate(m_nIndex, *element, enabledStyle(element->nStyle, bOn));
     }
     void SetCheck(int nCheck) override
     {
-        auto* bar = static_cast<CToolBar*>(m_pOther);
-        UINT style = bar->GetButtonStyle(m_nIndex) & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
+        CToolBar::Element* element = bar().elementAt(m_nIndex);
+        if (!element)
+            return;
+        UINT style = element->nStyle & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
         if (nCheck == 1)
             style |= TBBS_CHECKED;
         else if (nCheck == 2)
             style |= TBBS_INDETERMINATE;
-        bar->showUpdate(m_nIndex, style);
+        bar().showUpdate(m_nIndex, *element, style);
     }
+
+private:
+    CToolBar& bar() const { return *static_cast<CToolBar*>(m_pOther); }
 };
 
 CToolBar::CToolBar()
@@ -262,13 +269,8 @@ void CToolBar::setStyle(int nIndex, UINT nStyle)
 
 void CToolBar::showUpdate(int nIndex, UINT nStyle)
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return;
-    Element& element = m_elements[static_cast<size_t>(nIndex)];
-    if (element.nStyle == nStyle)
-        return;
-    element.nStyle = nStyle;
-    InvalidateElement(nIndex);
+    if (Element* element = elementAt(nIndex))
+        showUpdate(nIndex, *element, nStyle);
 }
 
 void CToolBar::InvalidateElement(int nIndex)
@@ -293,20 +295,21 @@ int CToolBar::HitTest(CPoint point) const
     return -1;
 }
 
-// Every idle round runs it for each element with an update handler.
+// Every idle round runs it for each element with an update handler. The
+// route was asked for the element's command, and the elements stand as
+// they were when it was: its id is the element's.
 inline void CToolBar::updateElement(
     CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t index, const afx::CommandRoute& route)
 {
-    if (index >= m_elements.size())
-        return;
-    const Element& element = m_elements[index];
     state.m_nIndex = static_cast<UINT>(index);
-    state.m_nID = element.nID;
+    state.m_nID = route.nID;
     if (route.hasUpdateHandler) {
         if (!afx::CommandRoutes::runUpdateHandler(route, pTarget, state) && bDisableIfNoHndler)
             state.Enable(route.hasHandler);
-    } else if (bDisableIfNoHndler && enabledStyle(element.nStyle, route.hasHandler) != element.nStyle) {
-        state.Enable(route.hasHandler);
+    } else if (bDisableIfNoHndler) {
+        const Element& element = m_elements[index];
+        if (enabledStyle(element.nStyle, route.hasHandler) != element.nStyle)
+            state.Enable(route.hasHandler);
     }
 }
 

@@ -90,8 +90,21 @@ private:
     friend class CToolCmdUI;
 
     void setStyle(int nIndex, UINT nStyle);
+    // The element at an index, NULL for an index out of range.
+    Element* elementAt(int nIndex)
+    {
+        const auto index = static_cast<unsigned>(nIndex);
+        return index < static_cast<unsigned>(GetCount()) ? &m_elements[index] : nullptr;
+    }
     // What a command update sets: not a change that calls for a full pass.
     void showUpdate(int nIndex, UINT nStyle);
+    void showUpdate(int nIndex, Element& element, UINT nStyle)
+    {
+        if (element.nStyle == nStyle)
+            return;
+        element.nStyle = nStyle;
+        InvalidateElement(nIndex);
+    }
     void cancelTracking();
     // The idle updates of the elements from `first` on, asking their routes.
     void updateElements(CToolCmdUI& state, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, size_t first);

@@ -304,7 +304,13 @@ void CWnd::learnDispatch() const
         && (map->pFrameworkDispatchType == type || (runtimeClass && runtimeClass->m_pFrameworkDispatchType == type));
     bool plainDefault
         = map && (map->pPlainDefaultType == type || (runtimeClass && runtimeClass->m_pPlainDefaultType == type));
-    m_dispatch = { type, map, framework, plainDefault };
+    using Index = afx::WindowMessageIndex;
+    const uint8_t* routes = framework ? map->windowMessages.routes() : Index::fullWayRoutes();
+    // WM_NCDESTROY never goes straight, as the object is detached after
+    // its handling. CWnd's own map answers it, so every chain has an entry
+    // for it; a class whose chain had none would take no message straight.
+    const bool straight = plainDefault && routes[WM_NCDESTROY] != Index::ToDefault;
+    m_dispatch = { type, map, routes, straight ? Index::ToDefault : Index::NoRoute };
 }
 
 [[gnu::noinline]] LRESULT CWnd::callWndProcOfNcDestroy(
@@ -324,6 +330,8 @@ void CWnd::learnDispatch() const
 [[gnu::noinline]] LRESULT CWnd::callWndProcHandling(
     HWND hWnd, RoutedMessage routed, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
+    if (routed.message == WM_NCDESTROY) [[unlikely]]
+        return callWndProcOfNcDestroy(hWnd, routed.message, wParam, lParam, state, wnd);
     // Filled field by field, without clearing the room between them
     // first; GetMessageTime read inline from the queue: this runs for
     // every handled message, and a call here would cost more than the
@@ -351,12 +359,12 @@ void CWnd::learnDispatch() const
 [[gnu::always_inline]] inline LRESULT CWnd::routeToObject(
     HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd)
 {
-    if (message == WM_NCDESTROY) [[unlikely]]
-        return CWnd::callWndProcOfNcDestroy(hWnd, message, wParam, lParam, state, wnd);
     if (!wnd->knowsDispatch()) [[unlikely]]
         return CWnd::callWndProcLearning(hWnd, message, wParam, lParam, state, wnd);
     // No handler runs for a message that goes straight to the default, so
-    // none is current or counted while the default handling runs.
+    // none is current or counted while the default handling runs. That is
+    // never WM_NCDESTROY (learnDispatch sees to it), which the handling
+    // asks for.
     const uint8_t route = wnd->knownRouteOf(message);
     if (wnd->goesStraightToDefault(route))
         return wnd->plainDefWindowProc(message, wParam, lParam);
@@ -370,7 +378,7 @@ LRESULT afx::callWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, 
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd))
+    if (const afx::AttachedWindows::Entry* known = afx::AttachedWindows::the().find(hWnd)) [[likely]]
         return CWnd::routeToObject(hWnd, message, wParam, lParam, *known->state, known->wnd);
     return wndProcOfUnknown(hWnd, message, wParam, lParam);
 }
@@ -503,24 +511,34 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// The message to `first` and the siblings after it, and with bDeep to
-// their descendants. `permanentIn` names the task whose window objects
-// alone get the message, straight to their procedure; NULL sends it to
-// every window.
-void sendToSiblings(HWND first, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, AfxTaskState* permanentIn)
+// A message for a window's descendants: with bDeep to all of them, else to
+// its children. `permanentIn` names the task whose window objects alone
+// get the message, straight to their procedure; NULL sends it to every
+// window. Handed on whole, so that the walk keeps little for each window.
+struct DescendantsMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    BOOL bDeep;
+    AfxTaskState* permanentIn;
+};
+
+// The message to `first` and the siblings after it, and to their
+// descendants as it says.
+void sendToSiblings(HWND first, const DescendantsMessage& sent)
 {
     // A child that a handler destroyed has neither children nor a next
     // sibling: the walk ends there.
     for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!permanentIn)
-            ::SendMessage(child, message, wParam, lParam);
-        else if (CWnd* wnd = attachedIn(*permanentIn, child))
-            afx::callWndProc(child, message, wParam, lParam, *permanentIn, wnd);
+        if (!sent.permanentIn)
+            ::SendMessage(child, sent.message, sent.wParam, sent.lParam);
+        else if (CWnd* wnd = attachedIn(*sent.permanentIn, child))
+            afx::callWndProc(child, sent.message, sent.wParam, sent.lParam, *sent.permanentIn, wnd);
         // Most windows have no children: they cost no call of the walk.
-        if (!bDeep)
+        if (!sent.bDeep)
             continue;
         if (HWND grandchild = ::GetWindow(child, GW_CHILD))
-            sendToSiblings(grandchild, message, wParam, lParam, bDeep, permanentIn);
+            sendToSiblings(grandchild, sent);
     }
 }
 
@@ -528,8 +546,8 @@ void sendToSiblings(HWND first, UINT message, WPARAM wParam, LPARAM lParam, BOOL
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    sendToSiblings(
-        ::GetWindow(m_hWnd, GW_CHILD), message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr);
+    const DescendantsMessage sent { message, wParam, lParam, bDeep, bOnlyPerm ? &AfxGetTaskState() : nullptr };
+    sendToSiblings(::GetWindow(m_hWnd, GW_CHILD), sent);
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString)

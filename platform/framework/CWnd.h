@@ -244,17 +244,20 @@ private:
     // detaches, and runs PostNcDestroy.
     void finishNcDestroy();
     // The message map of the object's class, which every message asks
-    // for, whether that class dispatches as CWnd does (it overrides
-    // neither WindowProc nor OnWndMsg, as its message map or its run-time
-    // class record notes), and whether it also keeps CWnd's DefWindowProc.
-    // A class's map is one static table, so this holds while the object's
-    // class is the one remembered; an object changes class only while it
-    // is constructed or destroyed, and is then asked again.
+    // for; the routes its messages take: those of the map's index when
+    // the class dispatches as CWnd does (it overrides neither WindowProc
+    // nor OnWndMsg, as its message map or its run-time class record
+    // notes), the full way for every message otherwise; and the route of
+    // the messages that run none of the class's code: ToDefault when the
+    // class also keeps CWnd's DefWindowProc, none otherwise. A class's map
+    // is one static table, so this holds while the object's class is the
+    // one remembered; an object changes class only while it is
+    // constructed or destroyed, and is then asked again.
     struct Dispatch {
         const std::type_info* type = nullptr;
         const AFX_MSGMAP* map = nullptr;
-        bool framework = false;
-        bool plainDefault = false;
+        const uint8_t* routes = nullptr;
+        uint8_t straightRoute = afx::WindowMessageIndex::NoRoute;
     };
     const Dispatch& dispatch() const
     {
@@ -269,16 +272,12 @@ private:
     // for every other class.
     uint8_t knownRouteOf(UINT message) const
     {
-        return m_dispatch.framework ? m_dispatch.map->windowMessages.routeOf(message)
-                                    : afx::WindowMessageIndex::FullWay;
+        return message < WM_USER ? m_dispatch.routes[message] : afx::WindowMessageIndex::FullWay;
     }
     // Whether a message on that route runs no code of the object's class:
     // no entry of its map answers it, nor the framework, and the class
     // keeps CWnd's DefWindowProc. Most messages a window gets go so.
-    bool goesStraightToDefault(uint8_t route) const
-    {
-        return route == afx::WindowMessageIndex::ToDefault && m_dispatch.plainDefault;
-    }
+    bool goesStraightToDefault(uint8_t route) const { return route == m_dispatch.straightRoute; }
     // A message with its route, small enough to be handed on in one
     // register.
     struct RoutedMessage {
@@ -330,7 +329,8 @@ private:
     static LRESULT routeToObject(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
     // callWndProc for a message that may run the object's handlers, once
     // the object's dispatch is known: the message is current, and a
-    // handler counted as running, meanwhile.
+    // handler counted as running, meanwhile. WM_NCDESTROY goes on to
+    // callWndProcOfNcDestroy.
     static LRESULT callWndProcHandling(
         HWND hWnd, RoutedMessage routed, WPARAM wParam, LPARAM lParam, AfxTaskState& state, CWnd* wnd);
     mutable Dispatch m_dispatch;

@@ -181,7 +181,8 @@ private:
 // Wrappers of the session's stock objects, lent for the task's whole life
 // rather than till idle time: SelectObject hands back the stock pen for
 // every line drawn on a fresh context. The caller checks that a handle
-// still names a stock object before it trusts the wrapper found.
+// still names a stock object before it trusts the wrapper found, unless
+// the entry was checked since the handle table was last cleared.
 class StockWrappers {
 public:
     StockWrappers() = default;
@@ -190,17 +191,29 @@ public:
     // Lets go of the handles without deleting them.
     ~StockWrappers();
 
-    CGdiObject* find(HGDIOBJ handle) const
+    struct Entry {
+        HGDIOBJ handle = nullptr;
+        std::unique_ptr<CGdiObject> wrapper;
+        // The clear count of the handle table when the handle was last
+        // found to name a stock object of the wrapper's kind. Stock objects
+        // survive DeleteObject and only a cleared table takes them away, so
+        // while the count stands the handle names that object still.
+        uint32_t checkedAtClear = 0;
+    };
+
+    Entry* find(HGDIOBJ handle)
     {
-        for (const auto& entry : m_entries)
-            if (entry.first == handle)
-                return entry.second.get();
+        for (Entry& entry : m_entries)
+            if (entry.handle == handle)
+                return &entry;
         return nullptr;
     }
-    CGdiObject* add(HGDIOBJ handle, std::unique_ptr<CGdiObject> wrapper);
+    // The new wrapper of a handle found to name a stock object at the
+    // table's clear count `atClear`.
+    CGdiObject* add(HGDIOBJ handle, std::unique_ptr<CGdiObject> wrapper, uint32_t atClear);
 
 private:
-    std::vector<std::pair<HGDIOBJ, std::unique_ptr<CGdiObject>>> m_entries;
+    std::vector<Entry> m_entries;
 };
 
 struct HandleMaps {

@@ -19,6 +19,13 @@ WindowMessageIndex::WindowMessageIndex(const AFX_MSGMAP* (*pfnGetBaseMap)(), con
         makeRoutes();
 }
 
+const uint8_t* WindowMessageIndex::fullWayRoutes()
+{
+    static const uint8_t routes[WM_USER] {};
+    static_assert(FullWay == 0);
+    return routes;
+}
+
 void WindowMessageIndex::makeRoutes()
 {
     for (UINT message = 0; message < WM_USER; ++message) {

@@ -86,7 +86,13 @@ public:
     // the handler of entryOfRoute(route), the entry for afx::entryKeyOf.
     static constexpr uint8_t FullWay = 0;
     static constexpr uint8_t ToDefault = 1;
+    // A value that is no message's route.
+    static constexpr uint8_t NoRoute = 0xFF;
     uint8_t routeOf(UINT message) const { return message < WM_USER ? m_routes[message] : FullWay; }
+    // The routes of the messages below WM_USER, by message.
+    const uint8_t* routes() const { return m_routes; }
+    // Routes that take every message below WM_USER the full way.
+    static const uint8_t* fullWayRoutes();
     static bool isEntryRoute(uint8_t route) { return route >= FirstEntryRoute; }
     const AFX_MSGMAP_ENTRY* entryOfRoute(uint8_t route) const { return m_entries[route]; }
 

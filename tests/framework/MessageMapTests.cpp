@@ -2,6 +2,7 @@
 // and how commands and command updates travel from the frame to the
 // application.
 #include "platform/framework/AfxTaskState.h"
+#include "platform/framework/AttachedWindows.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 #include <algorithm>
@@ -519,6 +520,38 @@ TEST_F(MessageMapTest, IdleUpdatesStopAtAWindowThatTheirHandlerDestroyed)
         if (child.m_hWnd)
             child.DestroyWindow();
     }
+}
+
+TEST(AttachedWindowsTest, FindsOnlyWhatIsRememberedUnderExactlyThatHandle)
+{
+    afx::AttachedWindows windows;
+    AfxTaskState state;
+    CWnd wnd;
+    auto handle = [](uintptr_t value) { return reinterpret_cast<HWND>(value); };
+    // Empty slots, NULL among them, and the handles an empty slot could be
+    // mistaken for find nothing.
+    for (uintptr_t value : { 0u, 1u, 2u, 127u, 128u, 129u })
+        EXPECT_EQ(windows.find(handle(value)), nullptr) << value;
+
+    windows.remember(handle(0x105), state, &wnd);
+    const afx::AttachedWindows::Entry* found = windows.find(handle(0x105));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->state, &state);
+    EXPECT_EQ(found->wnd, &wnd);
+    EXPECT_EQ(windows.find(handle(0x185)), nullptr); // the same slot, another handle
+    windows.remember(nullptr, state, &wnd);
+    EXPECT_EQ(windows.find(nullptr), nullptr);
+
+    windows.forgetWindow(handle(0x185)); // not the one remembered: kept
+    EXPECT_NE(windows.find(handle(0x105)), nullptr);
+    windows.forgetWindow(handle(0x105));
+    EXPECT_EQ(windows.find(handle(0x105)), nullptr);
+    EXPECT_EQ(windows.find(handle(0x6)), nullptr); // what the emptied slot names
+
+    windows.remember(handle(0x7), state, &wnd);
+    windows.forgetTask(state);
+    EXPECT_EQ(windows.find(handle(0x7)), nullptr);
+    EXPECT_EQ(windows.find(handle(0x8)), nullptr);
 }
 
 TEST(RuntimeClassTest, RecordsNamesBasesAndCreation)

@@ -87,6 +87,33 @@ TEST_F(WrapperTest, SelectObjectReturnsThePreviousObjectsWrapper)
     EXPECT_EQ(GetObject(GetStockObject(BLACK_PEN), 0, nullptr) != 0, true);
 }
 
+// The wrapper of a stock object is lent again and again while the handle
+// table stands; once the table is cleared its handle value may name
+// another object, which gets a wrapper of its own.
+TEST_F(WrapperTest, AStockWrapperIsHandedOutOnlyWhileItsHandleNamesTheStockObject)
+{
+    const HGDIOBJ stockPen = GetStockObject(BLACK_PEN);
+    CGdiObject* lent = CGdiObject::FromHandle(stockPen);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(CGdiObject::FromHandle(stockPen), lent);
+    lent->m_hObject = nullptr; // a caller let go of it
+    EXPECT_EQ(CGdiObject::FromHandle(stockPen), lent);
+    EXPECT_EQ(lent->m_hObject, stockPen);
+
+    kernel::HandleTable::the().clear();
+    std::vector<HPEN> pens;
+    for (int i = 0; i < 256 && (pens.empty() || pens.back() != stockPen); ++i)
+        pens.push_back(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
+    ASSERT_EQ(static_cast<HGDIOBJ>(pens.back()), stockPen);
+    CGdiObject* now = CGdiObject::FromHandle(stockPen);
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, lent);
+    EXPECT_EQ(now->m_hObject, stockPen);
+    EXPECT_TRUE(now->IsKindOf(RUNTIME_CLASS(CPen)));
+    for (HPEN pen : pens)
+        DeleteObject(pen);
+}
+
 TEST_F(WrapperTest, AttachAndDetachHandOverWithoutDeleting)
 {
     HDC raw = CreateCompatibleDC(nullptr);
