@@ -46,10 +46,10 @@ namespace {
 
 }
 
-void Activation::replaceActive(Window* old, Window* window, int how)
+void Activation::replaceActive(const WindowPtr& keepOld, const WindowPtr& keepNew, int how)
 {
-    WindowPtr keepOld = old ? old->keptAlive() : nullptr;
-    WindowPtr keepNew = window ? window->keptAlive() : nullptr;
+    Window* old = keepOld.get();
+    Window* window = keepNew.get();
     HWND newHandle = window ? window->handle : nullptr;
     HWND oldHandle = old ? old->handle : nullptr;
 

@@ -38,20 +38,35 @@ public:
             return;
         Window* old = active();
         if (old != window)
-            replaceActive(old, window, how);
+            replaceActive(keep(old), keep(window), how);
+    }
+    // The same for a window its caller keeps across the call.
+    void activateKept(const WindowPtr& window, int how)
+    {
+        if (!mayBecomeActive(window.get()))
+            return;
+        Window* old = active();
+        if (old != window.get())
+            replaceActive(keep(old), window, how);
     }
     // Activates the window the system picks when `leaving` stops being
     // active: its owner, or the uppermost other shown and enabled window.
     // Asked on every hiding of a window, so it is inline.
     void activateNext(Window& leaving)
     {
-        if (!isActive(leaving))
+        if (isActive(leaving))
+            activateNextKept(leaving.keptAlive());
+    }
+    // The same for a window its caller keeps across the call.
+    void activateNextKept(const WindowPtr& leaving)
+    {
+        if (!isActive(*leaving))
             return;
         // The active window is the one leaving, without a look-up of its
         // handle; the window picked is never that one.
-        Window* next = pickNext(leaving);
+        Window* next = pickNext(*leaving);
         if (mayBecomeActive(next))
-            replaceActive(&leaving, next, WA_ACTIVE);
+            replaceActive(leaving, keep(next), WA_ACTIVE);
     }
     HWND setFocus(Window* window) { return setFocusKept(window ? window->keptAlive() : nullptr); }
     // The same for a window its caller keeps across the call: the focus
@@ -75,8 +90,10 @@ private:
         return !window || (window->isTopLevel() && !window->destroyed);
     }
     // Makes `window` active in place of `old`, the active window, which
-    // the caller has found.
-    void replaceActive(Window* old, Window* window, int how);
+    // the caller has found; each is kept across the messages, null where
+    // there is none.
+    void replaceActive(const WindowPtr& old, const WindowPtr& window, int how);
+    static WindowPtr keep(Window* window) { return window ? window->keptAlive() : WindowPtr(); }
     Window* pickNext(Window& leaving) const;
     // The window of `handle` when `slot` names it, null otherwise: a slot
     // names a window Activation holds for as long as it names it.

@@ -23,12 +23,6 @@ namespace {
         return depth;
     }
 
-    uint32_t currentTaskId()
-    {
-        kernel::Task* task = kernel::currentTask();
-        return task ? task->id : 0;
-    }
-
 }
 
 LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,7 +33,9 @@ LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT sendTo(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    bool foreign = window.task != currentTaskId();
+    // The running id is 0 or names a task, and a window's task is the one
+    // that made it: comparing the ids answers without finding the task.
+    bool foreign = window.task != kernel::runningTaskId();
     if (foreign)
         ++foreignSendDepth();
     LRESULT result = callWindow(window, message, wParam, lParam);

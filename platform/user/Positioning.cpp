@@ -155,19 +155,21 @@ namespace {
         }
     }
 
-    void settleActivation(Window& window, bool activating, bool wasShown, bool wasActive)
+    // The caller keeps the window across the messages, on `kept`.
+    void settleActivation(const WindowPtr& kept, bool activating, bool wasShown, bool wasActive)
     {
+        Window& window = *kept;
         Activation& activation = Activation::the();
         bool shown = window.isShown();
         if (activating && shown && window.isTopLevel())
-            activation.activate(&window, WA_ACTIVE);
+            activation.activateKept(kept, WA_ACTIVE);
         if (shown || !wasShown)
             return;
         // A hidden window keeps the capture, as the system leaves it.
         if (window.isChild())
             activation.loseFocusWithin(window, true);
         if (wasActive)
-            activation.activateNext(window);
+            activation.activateNextKept(kept);
     }
 
     // Whether a window shown afterwards repaints all of itself: when it
@@ -206,60 +208,67 @@ namespace {
             eraseTouched(touched);
     }
 
+    // Moves, sizes, shows or hides a window that the caller keeps, on
+    // `keep`, across the messages; neither the desktop nor a destroyed one.
+    BOOL placeKept(const WindowPtr& keep, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+    {
+        Window& window = *keep;
+        if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
+            return FALSE;
+        flags = effectiveFlags(window, flags);
+        WINDOWPOS position = requestedPosition(window, insertAfter, x, y, width, height, flags);
+        callWindow(keep, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+        if (window.destroyed)
+            return FALSE;
+        flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
+        if (window.iconic && !(flags & SWP_SYSTEMPLACEMENT))
+            flags |= SWP_NOSIZE;
+        Placement placement = placementFor(window, position, flags);
+        if (window.destroyed)
+            return FALSE;
+
+        WindowTree& tree = WindowTree::the();
+        gdi::Region before = tree.occupiedRegion(window);
+        bool wasShown = window.isShown();
+        bool wasActive = Activation::the().isActive(window);
+        bool changed = placement.moved || placement.resized || placement.clientResized;
+        // What the window takes afterwards is cut from what it took before, or
+        // tells what it shows anew when it repaints only that: a window that
+        // took nothing and repaints all of itself does without it.
+        bool afterNeeded = !(flags & SWP_NOREDRAW) && (!before.isEmpty() || !repaintsWhole(changed, wasShown, flags));
+        if (window.rect != placement.rect || window.client != placement.client) {
+            window.rect = placement.rect;
+            window.client = placement.client;
+            tree.invalidateVisibleRegions();
+        }
+        bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
+            && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
+        restackAndShow(window, insertAfter, flags, activating);
+        gdi::Region after = afterNeeded ? tree.occupiedRegion(window) : gdi::Region();
+        WindowDCs::the().refreshAll();
+
+        settleActivation(keep, activating, wasShown, wasActive);
+        if (!window.destroyed && !(flags & SWP_NOREDRAW))
+            repaintChanges(window, std::move(before), after, wasShown, changed, flags);
+        if (window.destroyed)
+            return TRUE;
+
+        position.x = static_cast<int16_t>(window.rect.left);
+        position.y = static_cast<int16_t>(window.rect.top);
+        position.cx = static_cast<int16_t>(window.rect.right - window.rect.left);
+        position.cy = static_cast<int16_t>(window.rect.bottom - window.rect.top);
+        position.flags = flags & ~SWP_SYSTEMPLACEMENT;
+        callWindow(keep, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+        return TRUE;
+    }
+
 }
 
 BOOL setWindowPos(Window& window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     if (window.isDesktop() || window.destroyed)
         return FALSE;
-    WindowPtr keep = window.keptAlive();
-    if (!(flags & SWP_NOZORDER) && !validInsertAfter(window, insertAfter))
-        return FALSE;
-    flags = effectiveFlags(window, flags);
-    WINDOWPOS position = requestedPosition(window, insertAfter, x, y, width, height, flags);
-    callWindow(keep, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
-    if (window.destroyed)
-        return FALSE;
-    flags = position.flags | (flags & SWP_SYSTEMPLACEMENT);
-    if (window.iconic && !(flags & SWP_SYSTEMPLACEMENT))
-        flags |= SWP_NOSIZE;
-    Placement placement = placementFor(window, position, flags);
-    if (window.destroyed)
-        return FALSE;
-
-    WindowTree& tree = WindowTree::the();
-    gdi::Region before = tree.occupiedRegion(window);
-    bool wasShown = window.isShown();
-    bool wasActive = Activation::the().isActive(window);
-    bool changed = placement.moved || placement.resized || placement.clientResized;
-    // What the window takes afterwards is cut from what it took before, or
-    // tells what it shows anew when it repaints only that: a window that
-    // took nothing and repaints all of itself does without it.
-    bool afterNeeded = !(flags & SWP_NOREDRAW) && (!before.isEmpty() || !repaintsWhole(changed, wasShown, flags));
-    if (window.rect != placement.rect || window.client != placement.client) {
-        window.rect = placement.rect;
-        window.client = placement.client;
-        tree.invalidateVisibleRegions();
-    }
-    bool activating = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && window.isEnabled()
-        && (window.isVisibleFlag() || (flags & SWP_SHOWWINDOW));
-    restackAndShow(window, insertAfter, flags, activating);
-    gdi::Region after = afterNeeded ? tree.occupiedRegion(window) : gdi::Region();
-    WindowDCs::the().refreshAll();
-
-    settleActivation(window, activating, wasShown, wasActive);
-    if (!window.destroyed && !(flags & SWP_NOREDRAW))
-        repaintChanges(window, std::move(before), after, wasShown, changed, flags);
-    if (window.destroyed)
-        return TRUE;
-
-    position.x = static_cast<int16_t>(window.rect.left);
-    position.y = static_cast<int16_t>(window.rect.top);
-    position.cx = static_cast<int16_t>(window.rect.right - window.rect.left);
-    position.cy = static_cast<int16_t>(window.rect.bottom - window.rect.top);
-    position.flags = flags & ~SWP_SYSTEMPLACEMENT;
-    callWindow(keep, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-    return TRUE;
+    return placeKept(window.keptAlive(), insertAfter, x, y, width, height, flags);
 }
 
 void sendSizeAndMove(Window& window)
@@ -401,8 +410,8 @@ BOOL showWindow(Window& window, int command)
             return FALSE;
         callWindow(keep, WM_SHOWWINDOW, FALSE, 0);
         if (!window.destroyed)
-            setWindowPos(
-                window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            placeKept(
+                keep, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return wasVisible;
     }
     bool activate = command == SW_SHOWNORMAL || command == SW_SHOWMINIMIZED || command == SW_SHOWMAXIMIZED
@@ -454,9 +463,9 @@ BOOL showWindow(Window& window, int command)
         break;
     }
     if (!window.destroyed && (flags & (SWP_SHOWWINDOW)) == SWP_SHOWWINDOW)
-        setWindowPos(window, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        placeKept(keep, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     else if (!window.destroyed && activate && window.isTopLevel() && !Activation::the().isActive(window))
-        setWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        placeKept(keep, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return wasVisible;
 }
 

@@ -76,6 +76,13 @@ namespace {
         return !state(window).frame.isEmpty() && window.showsClassIcon();
     }
 
+    // needsPaint, inline for the search over the waiting windows.
+    bool paintDue(const Window& window)
+    {
+        const auto& paint = state(window);
+        return (!paint.update.isEmpty() || paint.internalPaint) && paintsItself(window) && window.isShown();
+    }
+
     bool withinFilter(const Window& window, const Window* filter)
     {
         return !filter || &window == filter || window.isDescendantOf(filter);
@@ -94,10 +101,17 @@ namespace {
     // its answer without walking the tree.
     std::vector<WaitingWindow> waitingWindows;
 
+    // The answer the loop reads inline follows every removal from the list.
+    void noteRemovals()
+    {
+        detail::g_anyWindowListed = !waitingWindows.empty();
+    }
+
     [[gnu::noinline]] void listWaiting(Window& window)
     {
         state(window).listedAsWaiting = true;
         waitingWindows.push_back({ &window, window.weak_from_this() });
+        detail::g_anyWindowListed = true;
     }
 
     // Mostly the window is listed already: that answer is inline.
@@ -115,6 +129,7 @@ namespace {
             return;
         state(window).listedAsWaiting = false;
         std::erase_if(waitingWindows, [&](const WaitingWindow& entry) { return entry.window == &window; });
+        noteRemovals();
     }
 
     // The windows of the list that could be painted, or drawn as an icon,
@@ -137,12 +152,13 @@ namespace {
                 state(window).listedAsWaiting = false;
                 return true;
             }
-            if (withinFilter(window, filter) && (iconWaiting(window) || needsPaint(window))) {
+            if (withinFilter(window, filter) && (iconWaiting(window) || paintDue(window))) {
                 ++prospects.count;
                 prospects.one = &window;
             }
             return false;
         });
+        noteRemovals();
         return prospects;
     }
 
@@ -172,7 +188,7 @@ namespace {
                 icons.push_back(window.shared_from_this());
             return nullptr;
         }
-        return needsPaint(window) && withinFilter(window, filter) ? &window : nullptr;
+        return paintDue(window) && withinFilter(window, filter) ? &window : nullptr;
     }
 
     // firstToPaint from `window` down, in paint order, up to the first
@@ -587,8 +603,7 @@ void paintNow(Window& window)
 
 bool needsPaint(const Window& window)
 {
-    const auto& paint = state(window);
-    return (!paint.update.isEmpty() || paint.internalPaint) && paintsItself(window) && window.isShown();
+    return paintDue(window);
 }
 
 void discardUpdates(Window& window)
@@ -604,47 +619,37 @@ void discardUpdates(Window& window)
     WindowTree::walkTree(window, discard);
 }
 
-namespace {
-
-    // Every window waiting for anything is listed, so when one prospect is
-    // listed, the walk in paint order would find that one or none.
-    [[gnu::noinline]] Window* searchNeedingPaint(Window* filter)
-    {
-        PaintProspects prospects = paintProspects(filter);
-        if (prospects.count == 0)
-            return nullptr;
-        std::vector<WindowPtr> icons;
-        Window* found = nullptr;
-        if (prospects.count > 1) {
-            found = firstToPaint(filter, icons);
-        } else if (inPaintWalk(*prospects.one)) {
-            // The one prospect was found within the filter, waiting for its
-            // paint or its icon.
-            if (iconWaiting(*prospects.one))
-                icons.push_back(prospects.one->shared_from_this());
-            else
-                found = prospects.one;
-        }
-        if (icons.empty())
-            return found;
-        // Icons the system draws itself are drawn on the way; then the search
-        // starts again, since drawing may have changed the windows.
-        for (const auto& icon : icons) {
-            if (!icon->destroyed)
-                eraseNow(icon);
-        }
-        return windowNeedingPaint(filter);
-    }
-
+namespace detail {
+    bool g_anyWindowListed = false;
 }
 
-// The loop asks whenever its queue runs empty, mostly when no window is
-// listed at all: that answer needs no search.
-Window* windowNeedingPaint(Window* filter)
+// Every window waiting for anything is listed, so when one prospect is
+// listed, the walk in paint order would find that one or none.
+Window* searchNeedingPaint(Window* filter)
 {
-    if (waitingWindows.empty())
+    PaintProspects prospects = paintProspects(filter);
+    if (prospects.count == 0)
         return nullptr;
-    return searchNeedingPaint(filter);
+    // The one prospect was found within the filter, waiting for its paint
+    // or its icon; mostly its paint, which needs no list of icons.
+    Window* one = prospects.one;
+    if (prospects.count == 1 && !iconWaiting(*one))
+        return inPaintWalk(*one) ? one : nullptr;
+    std::vector<WindowPtr> icons;
+    Window* found = nullptr;
+    if (prospects.count > 1)
+        found = firstToPaint(filter, icons);
+    else if (inPaintWalk(*one))
+        icons.push_back(one->shared_from_this());
+    if (icons.empty())
+        return found;
+    // Icons the system draws itself are drawn on the way; then the search
+    // starts again, since drawing may have changed the windows.
+    for (const auto& icon : icons) {
+        if (!icon->destroyed)
+            eraseNow(icon);
+    }
+    return windowNeedingPaint(filter);
 }
 
 LRESULT dispatchPaint(const WindowPtr& kept, WPARAM wParam, LPARAM lParam)

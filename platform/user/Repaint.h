@@ -48,9 +48,21 @@ LRESULT dispatchPaint(const WindowPtr& kept, WPARAM wParam, LPARAM lParam);
 enum class EraseNow { No, Yes };
 bool updateBounds(Window& window, gdi::IntRect& bounds, EraseNow erase);
 
+namespace detail {
+    // Whether the repaint code lists any window as one that may wait for
+    // painting; it alone keeps the answer, beside its list.
+    extern bool g_anyWindowListed;
+}
+Window* searchNeedingPaint(Window* filter);
+
 // The next window, in paint order, that waits for WM_PAINT; `filter`
-// limits the search to a window and its descendants.
-Window* windowNeedingPaint(Window* filter);
+// limits the search to a window and its descendants. The loop asks
+// whenever its queue runs empty, mostly when no window is listed at all:
+// that answer is inline.
+inline Window* windowNeedingPaint(Window* filter)
+{
+    return detail::g_anyWindowListed ? searchNeedingPaint(filter) : nullptr;
+}
 
 // BeginPaint and EndPaint.
 HDC beginPaint(Window& window, PAINTSTRUCT& paint);
