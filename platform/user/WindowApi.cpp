@@ -531,31 +531,47 @@ HWND SetParent(HWND handle, HWND parentHandle)
     return previous;
 }
 
-HWND GetWindow(HWND handle, UINT relation)
+namespace {
+
+// GetWindow for the relations the framework's walks ask for least; the
+// first child and the next sibling stay in the call itself, which every
+// idle round asks for along the frame's children.
+[[gnu::noinline]] HWND otherRelative(const Window& window, UINT relation)
 {
-    Window* window = windowFromHandle(handle);
-    if (!window)
-        return nullptr;
     if (relation == GW_OWNER)
-        return window->isTopLevel() ? window->owner : nullptr;
-    if (relation == GW_CHILD)
-        return window->children.empty() ? nullptr : window->children.front()->handle;
-    if (!window->parent)
+        return window.isTopLevel() ? window.owner : nullptr;
+    if (!window.parent)
         return nullptr;
-    auto& siblings = window->parent->children;
-    size_t index = window->zIndex();
+    auto& siblings = window.parent->children;
+    size_t index = window.zIndex();
     switch (relation) {
     case GW_HWNDFIRST:
         return siblings.front()->handle;
     case GW_HWNDLAST:
         return siblings.back()->handle;
-    case GW_HWNDNEXT:
-        return index + 1 < siblings.size() ? siblings[index + 1]->handle : nullptr;
     case GW_HWNDPREV:
         return index > 0 && index <= siblings.size() ? siblings[index - 1]->handle : nullptr;
     default:
         return nullptr;
     }
+}
+
+}
+
+HWND GetWindow(HWND handle, UINT relation)
+{
+    Window* window = windowFromHandle(handle);
+    if (!window)
+        return nullptr;
+    if (relation == GW_CHILD)
+        return window->children.empty() ? nullptr : window->children.front()->handle;
+    if (relation != GW_HWNDNEXT)
+        return otherRelative(*window, relation);
+    if (!window->parent)
+        return nullptr;
+    const auto& siblings = window->parent->children;
+    size_t next = window->zIndex() + 1;
+    return next < siblings.size() ? siblings[next]->handle : nullptr;
 }
 
 HWND GetTopWindow(HWND handle)
