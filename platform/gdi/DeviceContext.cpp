@@ -185,11 +185,24 @@ DeviceContext* DeviceContext::make(DCKind kind, const std::shared_ptr<Device>& d
         if (!value)
             continue; // left to the table, which still owns it
         context->m_handle = value;
-        if (context->m_device != device)
-            context->m_device = device;
+        if (context->m_device != device) [[unlikely]]
+            context->useDevice(device);
         return context;
     }
+    return makeNew(kind, device);
+}
+
+// Out of line, as the two below: nearly every context made is a kept one
+// taken again for the same device, which then makes no call and keeps
+// nothing across one.
+[[gnu::noinline]] DeviceContext* DeviceContext::makeNew(DCKind kind, const std::shared_ptr<Device>& device)
+{
     return enter(std::unique_ptr<DeviceContext>(new DeviceContext(kind, device, initialSelections())));
+}
+
+[[gnu::noinline]] void DeviceContext::useDevice(const std::shared_ptr<Device>& device)
+{
+    m_device = device;
 }
 
 DeviceContext* DeviceContext::enter(std::unique_ptr<DeviceContext> context)
