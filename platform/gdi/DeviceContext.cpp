@@ -102,16 +102,26 @@ void DeviceContext::selectStock()
 
 // Made again where it lies: a new state made and moved in would cost the
 // clearing of all its room first. Inline in DeleteDC, which parks nearly
-// every context so.
-[[gnu::always_inline]] inline void DeviceContext::startAgain()
+// every context so; the state holds no clip by then, so there is nothing
+// for its destructor to end.
+[[gnu::always_inline]] inline void DeviceContext::remake()
 {
-    std::destroy_at(&m_state);
     ::new (&m_state) DCState;
     selectStock();
-    m_saved.clear();
     m_origin = {};
     m_visible.clear();
     m_visibleSource = nullptr;
+}
+
+// Out of line, so that DeleteDC's usual way makes no call and keeps
+// nothing across one.
+[[gnu::noinline]] bool DeviceContext::startAgain()
+{
+    releaseSelections(m_state);
+    std::destroy_at(&m_state);
+    m_saved.clear();
+    remake();
+    return true;
 }
 
 HDC DeviceContext::create(DCKind kind, const std::shared_ptr<Device>& device)
@@ -148,6 +158,18 @@ namespace {
             }
             return &lists[size_t(kind)];
         }
+        // Whether one more of `kind` may be kept.
+        bool hasRoomFor(DCKind kind)
+        {
+            const List* list = of(kind);
+            return list && list->count < Room;
+        }
+        // Keeps `context`, of a kind hasRoomFor made room for.
+        void keep(DeviceContext* context)
+        {
+            List& list = lists[size_t(context->kind())];
+            list.contexts[list.count++] = context;
+        }
     };
     constinit KeptContexts kept;
 }
@@ -163,11 +185,24 @@ DeviceContext* DeviceContext::make(DCKind kind, const std::shared_ptr<Device>& d
         if (!value)
             continue; // left to the table, which still owns it
         context->m_handle = value;
-        if (context->m_device != device)
-            context->m_device = device;
+        if (context->m_device != device) [[unlikely]]
+            context->useDevice(device);
         return context;
     }
+    return makeNew(kind, device);
+}
+
+// Out of line, as the two below: nearly every context made is a kept one
+// taken again for the same device, which then makes no call and keeps
+// nothing across one.
+[[gnu::noinline]] DeviceContext* DeviceContext::makeNew(DCKind kind, const std::shared_ptr<Device>& device)
+{
     return enter(std::unique_ptr<DeviceContext>(new DeviceContext(kind, device, initialSelections())));
+}
+
+[[gnu::noinline]] void DeviceContext::useDevice(const std::shared_ptr<Device>& device)
+{
+    m_device = device;
 }
 
 DeviceContext* DeviceContext::enter(std::unique_ptr<DeviceContext> context)
@@ -187,12 +222,12 @@ bool DeviceContext::destroy(HDC dc)
 {
     const uint32_t value = HandleTable::valueOf(dc);
     DeviceContext* context = lookupDC(dc);
-    KeptContexts::List* list = context ? kept.of(context->m_kind) : nullptr;
-    if (!list || list->count == KeptContexts::Room || !handles().parkFound(value, Kind))
+    if (!context || !kept.hasRoomFor(context->m_kind) || !handles().parkFound(value, Kind))
         return handles().remove(value, Kind);
-    context->releaseSelections(context->m_state);
-    context->startAgain();
-    list->contexts[list->count++] = context;
+    kept.keep(context);
+    if (!context->holdsOnlyStock()) [[unlikely]]
+        return context->startAgain();
+    context->remake();
     return true;
 }
 

@@ -147,8 +147,17 @@ private:
     DeviceContext(DCKind kind, const std::shared_ptr<Device>& device, const InitialSelections& initial);
     // The stock objects into the state, as a new context starts.
     void selectStock();
-    // As fresh as a new context, its selections released.
-    void startAgain();
+    // As fresh as a new context, its selections released; true.
+    bool startAgain();
+    // The same for a context that holds only what a new one holds but
+    // its colours, modes and origins (holdsOnlyStock).
+    void remake();
+    // No selections to release, no clip, no saved states.
+    bool holdsOnlyStock() const { return holdsOnlyInitial(m_state) && !m_state.clip && m_saved.empty(); }
+    // A context made anew, not taken again; null when none was made.
+    static DeviceContext* makeNew(DCKind kind, const std::shared_ptr<Device>& device);
+    // A kept context taken again for another device.
+    void useDevice(const std::shared_ptr<Device>& device);
     // Puts the context into the handle table; null when it finds no room.
     static DeviceContext* enter(std::unique_ptr<DeviceContext> context);
     bool clipWithin(const IntRect& bounds) const;

@@ -289,6 +289,49 @@ namespace {
         EXPECT_EQ(liveDCs(), 0u);
     }
 
+    // Each thing a deleted context may still hold is dropped by itself:
+    // one that held only that one starts the next context as fresh.
+    TEST_F(ScreenTest, AContextDeletedHoldingOneThingLeavesTheNextFresh)
+    {
+        useScreen(16, 8, 32);
+        struct Case {
+            const char* holding;
+            void (*use)(HDC dc, HPEN pen);
+        };
+        const Case cases[] = {
+            { "modes only",
+                [](HDC dc, HPEN) {
+                    SetROP2(dc, R2_XORPEN);
+                    SetBkMode(dc, TRANSPARENT);
+                    SetWindowOrg(dc, 3, 3);
+                } },
+            { "a clip", [](HDC dc, HPEN) { IntersectClipRect(dc, 0, 0, 1, 1); } },
+            { "a saved state", [](HDC dc, HPEN) { SaveDC(dc); } },
+            { "a pen", [](HDC dc, HPEN pen) { SelectObject(dc, pen); } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.holding);
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+            HDC used = createWindowDC({ 0, 0 }, Region(IntRect { 0, 0, 4, 4 }));
+            ASSERT_NE(used, nullptr);
+            c.use(used, pen);
+            ASSERT_TRUE(DeleteDC(used));
+            EXPECT_TRUE(DeleteObject(pen)) << "the deleted context holds the pen no longer";
+            HDC dc = createWindowDC({ 0, 0 }, Region(IntRect { 0, 0, 4, 4 }));
+            ASSERT_NE(dc, nullptr);
+            EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+            EXPECT_EQ(GetBkMode(dc), OPAQUE);
+            EXPECT_EQ(SetWindowOrg(dc, 0, 0), 0u);
+            EXPECT_FALSE(RestoreDC(dc, -1));
+            RECT box;
+            EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+            EXPECT_EQ(box.right, 4);
+            EXPECT_EQ(box.bottom, 4);
+            EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_PEN)), GetStockObject(BLACK_PEN));
+            ASSERT_TRUE(DeleteDC(dc));
+        }
+    }
+
     TEST_F(ScreenTest, ScreenReadsBackAsRgbAtEveryDepth)
     {
         for (int depth : { 1, 4, 8, 16, 24, 32 }) {
