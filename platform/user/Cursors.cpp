@@ -12,8 +12,7 @@ using kernel::HandleTable;
 
 constinit Cursors Cursors::s_cursors;
 
-template<class Handle>
-Handle* Cursors::findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id)
+template<class Handle> Handle* Cursors::findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id)
 {
     for (Loaded<Handle>& each : list) {
         if (each.instance == instance && each.id == id)
@@ -22,8 +21,7 @@ Handle* Cursors::findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id
     return nullptr;
 }
 
-template<class Handle>
-void Cursors::keepLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id, Handle handle)
+template<class Handle> void Cursors::keepLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id, Handle handle)
 {
     if (Handle* kept = findLoaded(list, instance, id)) {
         *kept = handle;

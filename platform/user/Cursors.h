@@ -70,18 +70,14 @@ private:
 
     // What was loaded from an instance under a resource id, in the order
     // of the two.
-    template<class Handle>
-    struct Loaded {
+    template<class Handle> struct Loaded {
         uint32_t instance = 0;
         WORD id = 0;
         Handle handle = nullptr;
     };
-    template<class Handle>
-    using LoadedList = std::vector<Loaded<Handle>>;
-    template<class Handle>
-    static Handle* findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id);
-    template<class Handle>
-    static void keepLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id, Handle handle);
+    template<class Handle> using LoadedList = std::vector<Loaded<Handle>>;
+    template<class Handle> static Handle* findLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id);
+    template<class Handle> static void keepLoaded(LoadedList<Handle>& list, uint32_t instance, WORD id, Handle handle);
 
     LoadedList<HCURSOR> m_cursors;
     LoadedList<HICON> m_icons;

@@ -12,8 +12,7 @@
 
 namespace user {
 
-template<typename T>
-class Fifo {
+template<typename T> class Fifo {
 public:
     // An empty list starts at the vector's start, so emptiness is one test.
     bool empty() const { return m_items.empty(); }
@@ -23,8 +22,7 @@ public:
     T* end() { return m_items.data() + m_items.size(); }
 
     void push_back(const T& item) { m_items.push_back(item); }
-    template<typename... Arguments>
-    void emplace_back(Arguments&&... arguments)
+    template<typename... Arguments> void emplace_back(Arguments&&... arguments)
     {
         m_items.emplace_back(std::forward<Arguments>(arguments)...);
     }
@@ -58,8 +56,7 @@ public:
         if (m_start == m_items.size())
             clear();
     }
-    template<typename Predicate>
-    void eraseIf(Predicate predicate)
+    template<typename Predicate> void eraseIf(Predicate predicate)
     {
         auto start = m_items.begin() + static_cast<std::ptrdiff_t>(m_start);
         m_items.erase(std::remove_if(start, m_items.end(), predicate), m_items.end());

@@ -34,15 +34,13 @@ namespace {
 
     // Lists kept in the order of their tasks: the first entry of `task` or
     // of a later one, and the first of a later one.
-    template<typename Entries>
-    auto firstFrom(Entries& entries, uint32_t task)
+    template<typename Entries> auto firstFrom(Entries& entries, uint32_t task)
     {
         return std::lower_bound(
             entries.begin(), entries.end(), task, [](const auto& entry, uint32_t each) { return entry.task < each; });
     }
 
-    template<typename Entries>
-    auto firstAfter(Entries& entries, uint32_t task)
+    template<typename Entries> auto firstAfter(Entries& entries, uint32_t task)
     {
         return std::upper_bound(
             entries.begin(), entries.end(), task, [](uint32_t each, const auto& entry) { return each < entry.task; });

@@ -151,9 +151,7 @@ TEST_F(Input, MouseMessagesCarryTheButtonsAndKeysDownWhenTheyAreTaken)
         std::vector<Logged> moves = entriesOf(window, WM_MOUSEMOVE);
         return moves.size() == 1 ? moves[0].wParam : ~WPARAM(0);
     };
-    auto key = [](UINT virtualKey, user::KeyAction action) {
-        return [=] { user::injectKey(virtualKey, action); };
-    };
+    auto key = [](UINT virtualKey, user::KeyAction action) { return [=] { user::injectKey(virtualKey, action); }; };
     auto button = [](user::MouseButton which, user::ButtonAction action) {
         return [=] { user::injectMouseButton(which, action, 20, 20); };
     };
@@ -165,7 +163,7 @@ TEST_F(Input, MouseMessagesCarryTheButtonsAndKeysDownWhenTheyAreTaken)
         WPARAM flags;
     };
     const Step steps[] = {
-        { [] { }, 0 },
+        { [] {}, 0 },
         { key(VK_SHIFT, KeyAction::Press), MK_SHIFT },
         { key(VK_CONTROL, KeyAction::Press), MK_SHIFT | MK_CONTROL },
         { button(MouseButton::Right, ButtonAction::Press), MK_SHIFT | MK_CONTROL | MK_RBUTTON },

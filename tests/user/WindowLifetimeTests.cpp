@@ -155,8 +155,8 @@ TEST_F(WindowLifetime, FocusMovesOnPastAWindowDestroyedOnLosingIt)
 {
     ASSERT_TRUE(registerClassOf("GoesOnLosingFocus", destroyedOnLosingFocusProc));
     HWND parent = create({ .width = 30, .height = 30 });
-    HWND leaving = CreateWindow(
-        "GoesOnLosingFocus", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    HWND leaving
+        = CreateWindow("GoesOnLosingFocus", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     HWND taking = create({ .x = 10, .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = parent });
     SetFocus(leaving);
     ASSERT_EQ(GetFocus(), leaving);
@@ -206,8 +206,8 @@ TEST_F(WindowLifetime, TheDefaultsOfAnActivationWorkOnTheWindowTheyAreGiven)
 {
     ASSERT_TRUE(registerClassOf("ToldOfActivation", toldOfActivationProc));
     auto make = [] {
-        return CreateWindow(
-            "ToldOfActivation", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, nullptr, nullptr);
+        return CreateWindow("ToldOfActivation", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr,
+            nullptr, nullptr);
     };
     HWND first = make();
     HWND child = create({ .width = 10, .height = 10, .style = WS_CHILD | WS_VISIBLE, .parent = first });
