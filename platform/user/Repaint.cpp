@@ -88,30 +88,13 @@ namespace {
         return !filter || &window == filter || window.isDescendantOf(filter);
     }
 
-    // A window is reached through `window` for as long as `life` says it
-    // is there, without taking a reference at every look.
-    struct WaitingWindow {
-        Window* window;
-        WindowLink life;
-    };
-
-    // Every window that was given something to paint, erase or frame since
-    // it last waited for nothing. The loop asks for the next WM_PAINT
-    // whenever the queue is empty; when no window here could answer, it has
-    // its answer without walking the tree.
-    std::vector<WaitingWindow> waitingWindows;
-
-    // The answer the loop reads inline follows every removal from the list.
-    void noteRemovals()
-    {
-        detail::g_anyWindowListed = !waitingWindows.empty();
-    }
+    using detail::WaitingWindow;
+    using detail::waitingWindows;
 
     [[gnu::noinline]] void listWaiting(Window& window)
     {
         state(window).listedAsWaiting = true;
         waitingWindows.push_back({ &window, window.weak_from_this() });
-        detail::g_anyWindowListed = true;
     }
 
     // Mostly the window is listed already: that answer is inline.
@@ -129,7 +112,6 @@ namespace {
             return;
         state(window).listedAsWaiting = false;
         std::erase_if(waitingWindows, [&](const WaitingWindow& entry) { return entry.window == &window; });
-        noteRemovals();
     }
 
     // The windows of the list that could be painted, or drawn as an icon,
@@ -158,7 +140,6 @@ namespace {
             }
             return false;
         });
-        noteRemovals();
         return prospects;
     }
 
@@ -620,7 +601,7 @@ void discardUpdates(Window& window)
 }
 
 namespace detail {
-    bool g_anyWindowListed = false;
+    std::vector<WaitingWindow> waitingWindows;
 }
 
 // Every window waiting for anything is listed, so when one prospect is

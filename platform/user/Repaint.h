@@ -49,9 +49,17 @@ enum class EraseNow { No, Yes };
 bool updateBounds(Window& window, gdi::IntRect& bounds, EraseNow erase);
 
 namespace detail {
-    // Whether the repaint code lists any window as one that may wait for
-    // painting; it alone keeps the answer, beside its list.
-    extern bool g_anyWindowListed;
+    // A window is reached through `window` for as long as `life` says it
+    // is there, without taking a reference at every look.
+    struct WaitingWindow {
+        Window* window;
+        WindowLink life;
+    };
+    // Every window that was given something to paint, erase or frame since
+    // it last waited for nothing. Only the repaint code changes the list;
+    // it lies here so that the loop's ask below is answered inline when it
+    // is empty, without walking the tree.
+    extern std::vector<WaitingWindow> waitingWindows;
 }
 Window* searchNeedingPaint(Window* filter);
 
@@ -61,7 +69,7 @@ Window* searchNeedingPaint(Window* filter);
 // that answer is inline.
 inline Window* windowNeedingPaint(Window* filter)
 {
-    return detail::g_anyWindowListed ? searchNeedingPaint(filter) : nullptr;
+    return detail::waitingWindows.empty() ? nullptr : searchNeedingPaint(filter);
 }
 
 // BeginPaint and EndPaint.
