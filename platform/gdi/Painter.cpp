@@ -337,8 +337,9 @@ void Painter::fillRect(const IntRect& rect, const Paint& paint, int rop2)
     }
 }
 
-// A plain store goes straight to the pixels, its damage straight to the
-// surface; anything else takes the painter's own way.
+// A plain store within one rectangle goes straight to the pixels, its
+// damage straight to the surface; anything else takes the painter's own
+// way.
 void Painter::fillRectWithin(
     Surface& surface, const Region* clip, const IntRect& bounds, const IntRect& rect, uint32_t value, int rop2)
 {
@@ -346,34 +347,16 @@ void Painter::fillRectWithin(
     if (area.isEmpty())
         return;
     const Rop2Form form = foldRop2(rop2, value);
-    if (!form.writesConstant() || surface.info().unitBytes != 4) {
-        if (clip)
-            Painter(surface, *clip, bounds).fillRect(area, Paint::solid(value), rop2);
-        else
-            Painter(surface, bounds).fillRect(area, Paint::solid(value), rop2);
-        return;
-    }
-    const uint32_t stored = form.flip & surface.info().valueMask;
     // A clip of one rectangle is its bounds, which hold the whole area.
-    if (!clip || clip->rects().size() == 1) {
-        fillConstant32(surface, area, stored);
+    if (form.writesConstant() && surface.info().unitBytes == 4 && (!clip || clip->rects().size() == 1)) {
+        fillConstant32(surface, area, form.flip & surface.info().valueMask);
         surface.addDamage(area);
         return;
     }
-    // The damage of the parts as the painter keeps it: one rectangle around them all.
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const IntRect& each : clip->rects()) {
-        const IntRect part = area.intersected(each);
-        if (part.isEmpty())
-            continue;
-        fillConstant32(surface, part, stored);
-        left = std::min(left, part.left);
-        top = std::min(top, part.top);
-        right = std::max(right, part.right);
-        bottom = std::max(bottom, part.bottom);
-    }
-    if (left < right)
-        surface.addDamage({ left, top, right, bottom });
+    if (clip)
+        Painter(surface, *clip, bounds).fillRect(area, Paint::solid(value), rop2);
+    else
+        Painter(surface, bounds).fillRect(area, Paint::solid(value), rop2);
 }
 
 void Painter::fillConstant32(Surface& surface, const IntRect& part, uint32_t value)
