@@ -3,8 +3,6 @@
 #include "platform/user/Dispatch.h"
 #include "platform/user/WindowTree.h"
 
-#include <utility>
-
 namespace user {
 
 void Activation::reset()
@@ -13,24 +11,6 @@ void Activation::reset()
 }
 
 namespace {
-
-    // Names a window held by the caller in a slot for as long as it lasts,
-    // and then the one named before, as activations nest.
-    class Naming {
-    public:
-        Naming(const WindowPtr*& slot, const WindowPtr& window)
-            : m_slot(slot)
-            , m_outer(std::exchange(slot, &window))
-        {
-        }
-        ~Naming() { m_slot = m_outer; }
-        Naming(const Naming&) = delete;
-        Naming& operator=(const Naming&) = delete;
-
-    private:
-        const WindowPtr*& m_slot;
-        const WindowPtr* m_outer;
-    };
 
     void tellProgram(uint32_t task, bool active, uint32_t otherTask)
     {
@@ -55,7 +35,6 @@ void Activation::replaceActive(const WindowPtr& keepOld, const WindowPtr& keepNe
 
     m_active = nullptr;
     if (old && !old->destroyed) {
-        Naming told(m_told, keepOld);
         callWindow(keepOld, WM_NCACTIVATE, FALSE, 0);
         callWindow(
             keepOld, WM_ACTIVATE, MAKELONG(WA_INACTIVE, old->iconic ? 1 : 0), reinterpret_cast<LPARAM>(newHandle));
@@ -74,14 +53,10 @@ void Activation::replaceActive(const WindowPtr& keepOld, const WindowPtr& keepNe
         return;
     }
     m_active = newHandle;
-    {
-        Naming told(m_told, keepNew);
-        Naming deactivated(m_deactivated, keepOld);
-        callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
-        if (window->destroyed || m_active != newHandle)
-            return;
-        callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
-    }
+    callWindow(keepNew, WM_NCACTIVATE, TRUE, 0);
+    if (window->destroyed || m_active != newHandle)
+        return;
+    callWindow(keepNew, WM_ACTIVATE, MAKELONG(how, window->iconic ? 1 : 0), reinterpret_cast<LPARAM>(oldHandle));
     // The focus the activation gave the new window needs no look-up: that
     // window lies outside the old one.
     if (old && m_focus != newHandle)
@@ -125,19 +100,14 @@ HWND Activation::setFocusKept(const WindowPtr& window)
             return nullptr;
     }
     HWND previous = m_focus;
-    // The window losing the focus is mostly the one an activation in
-    // progress has just deactivated, and held already.
-    const WindowPtr* held = heldIn(m_deactivated, m_focus);
-    Window* old = held ? held->get() : focus();
+    Window* old = focus();
     if (old == window.get())
         return previous;
     HWND newHandle = window ? window->handle : nullptr;
     // Read now: the old window may be gone once told it lost the focus.
     HWND oldHandle = old ? old->handle : nullptr;
     m_focus = newHandle;
-    if (held)
-        callWindow(*held, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
-    else if (old)
+    if (old)
         callWindow(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newHandle), 0);
     if (window && !window->destroyed && m_focus == newHandle)
         callWindow(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHandle), 0);

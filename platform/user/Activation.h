@@ -21,11 +21,6 @@ public:
     // Whether a window is the active one, without a look-up of the active
     // handle: a window's handle is live exactly while it is not destroyed.
     bool isActive(const Window& window) const { return !window.destroyed && window.handle == m_active; }
-    // The window of `handle` when it is the one being told now that it is
-    // activated or deactivated, null otherwise. Activation keeps that
-    // window across the telling, so the default handling of what it is
-    // told takes it from here without a look-up of its handle.
-    const WindowPtr* toldWindow(HWND handle) const { return heldIn(m_told, handle); }
 
     // Makes a top-level window the active one: deactivates the old one,
     // tells both programs when the active program changes, activates the
@@ -95,20 +90,10 @@ private:
     void replaceActive(const WindowPtr& old, const WindowPtr& window, int how);
     static WindowPtr keep(Window* window) { return window ? window->keptAlive() : WindowPtr(); }
     Window* pickNext(Window& leaving) const;
-    // The window of `handle` when `slot` names it, null otherwise: a slot
-    // names a window Activation holds for as long as it names it.
-    static const WindowPtr* heldIn(const WindowPtr* slot, HWND handle)
-    {
-        return slot && *slot && (*slot)->handle == handle && !(*slot)->destroyed ? slot : nullptr;
-    }
 
     HWND m_active = nullptr;
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
-    const WindowPtr* m_told = nullptr; // see toldWindow
-    // While the new active window is told, the window that was active,
-    // which mostly holds the focus the new one takes.
-    const WindowPtr* m_deactivated = nullptr;
 };
 
 }

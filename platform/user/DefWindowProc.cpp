@@ -306,12 +306,10 @@ namespace {
         return 0;
     }
 
-    // Comes on every activation and deactivation, mostly from Activation,
-    // which holds the window meanwhile.
+    // Comes on every activation and deactivation.
     LRESULT onNcActivate(HWND handle, UINT, WPARAM wParam, LPARAM)
     {
-        const WindowPtr* told = Activation::the().toldWindow(handle);
-        Window* window = told ? told->get() : windowFromHandle(handle);
+        Window* window = windowFromHandle(handle);
         if (!window)
             return 0;
         NonClient::paint(*window, wParam ? NonClient::Look::Active : NonClient::Look::Inactive);
@@ -404,11 +402,8 @@ namespace {
     {
         if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam))
             return 0;
-        Activation& activation = Activation::the();
-        if (const WindowPtr* told = activation.toldWindow(handle))
-            activation.setFocusKept(*told);
-        else if (Window* window = windowFromHandle(handle); window && !window->isDesktop())
-            activation.setFocusKept(window->keptAlive());
+        if (Window* window = windowFromHandle(handle); window && !window->isDesktop())
+            Activation::the().setFocusKept(window->keptAlive());
         return 0;
     }
 
